@@ -37,8 +37,7 @@ struct Rig : WindowRig<frmDynamicTmin> {
     // One master-timer tick late enough for the task to be due (the clock is single precision).
     void Tick() {
         ++tick;
-        clock.now += 0.12;
-        if (clock.now >= 86400.0) clock.now -= 86400.0;
+        clock.Advance(0.12);
         Measure();
         RunMasterTick();
     }

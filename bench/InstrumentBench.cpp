@@ -1,10 +1,11 @@
 // The strip chart's costs: one sample added, the Graphs window's seven charts fed for an
-// hour, and one full paint. Every heap allocation is counted.
+// hour, one full paint, and one frame of a fed chart. Every heap allocation is counted.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
+#include <QWidget>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -33,7 +34,7 @@ void BM_AddSample(benchmark::State& state) {
     chart.resize(1000, 500);
     if (state.range(0) != 0) chart.show();
     for (int i = 0; i < static_cast<int>(StripChart::kSampleCapacity) + 10; ++i) {
-        installed.clock.now = 36000.0 + i * 0.05;
+        installed.clock.Advance(0.05);
         chart.AddSample(0, Value(0, i));
     }
     // Values worked out beforehand, so that only the chart's work is timed.
@@ -64,7 +65,7 @@ void BM_SevenChartsAnHourAt20Hz(benchmark::State& state) {
         }
         charts[3]->show();
         for (int tick = 0; tick < kTicks; ++tick) {
-            installed.clock.now = 36000.0 + tick * 0.05;
+            installed.clock.Advance(0.05);
             for (int c = 0; c < 7; ++c)
                 for (int trace = 0; trace < kTraces[c]; ++trace)
                     charts[c]->AddSample(trace, Value(trace, tick));
@@ -78,8 +79,8 @@ void BM_SevenChartsAnHourAt20Hz(benchmark::State& state) {
 }
 BENCHMARK(BM_SevenChartsAnHourAt20Hz)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// A full paint of a visible 1000 x 500 chart with 14 traces, a minute of 20 Hz samples
-// each, into an image.
+// A full paint of a 1000 x 500 chart with 14 traces, a minute of 20 Hz samples each, into
+// an image: what drawing a shown chart's plot image whole costs, and a hidden chart's paint.
 void BM_PaintFullChart(benchmark::State& state) {
     ClockInstalled installed;
     StripChart chart;
@@ -90,11 +91,9 @@ void BM_PaintFullChart(benchmark::State& state) {
     chart.SetTimeSpan(static_cast<double>(state.range(0)));
     const int ticks = static_cast<int>(state.range(0)) * 20;
     for (int tick = 0; tick < ticks; ++tick) {
-        installed.clock.now = 36000.0 + tick * 0.05;
+        installed.clock.Advance(0.05);
         for (int trace = 0; trace < 14; ++trace) chart.AddSample(trace, Value(trace, tick));
     }
-    chart.show();
-    QApplication::processEvents();
     QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         chart.render(&image);
@@ -105,30 +104,39 @@ void BM_PaintFullChart(benchmark::State& state) {
 BENCHMARK(BM_PaintFullChart)->Arg(60)->Arg(600)->Unit(benchmark::kMicrosecond);
 
 // One frame of a visible chart fed at 20 Hz, as the frame clock runs it: a sample for
-// each of 14 traces, the repaint it asks for, and the paint into the window's buffer.
+// each of 14 traces, the frame, and the paint it asks for into the window's buffer. With
+// an argument of 1, another window lies over part of the plot.
 void BM_FedChartFrame(benchmark::State& state) {
     ClockInstalled installed;
-    StripChart chart;
-    chart.resize(1000, 500);
+    QWidget window;
+    window.resize(1000, 500);
+    auto* chart = new StripChart(&window);
+    chart->setGeometry(0, 0, 1000, 500);
+    if (state.range(0) != 0) {
+        auto* cover = new QWidget(&window);
+        cover->setAutoFillBackground(true);
+        cover->setGeometry(300, 120, 400, 250);
+    }
     for (int trace = 0; trace < 14; ++trace)
-        chart.SetLabelCaption(trace + 1, QStringLiteral("Channel %1").arg(trace));
-    chart.SetTimeSpan(60.0);
+        chart->SetLabelCaption(trace + 1, QStringLiteral("Channel %1").arg(trace));
+    chart->SetTimeSpan(60.0);
     int tick = 0;
     const auto feed = [&] {
-        installed.clock.now = 36000.0 + tick * 0.05;
-        for (int trace = 0; trace < 14; ++trace) chart.AddSample(trace, Value(trace, tick));
+        installed.clock.Advance(0.05);
+        for (int trace = 0; trace < 14; ++trace) chart->AddSample(trace, Value(trace, tick));
         ++tick;
     };
     while (tick < 1200) feed();
-    chart.show();
+    window.show();
     QApplication::processEvents();
     for (auto _ : state) {
         feed();
-        chart.RepaintDue();
+        chart->Frame();
         QApplication::processEvents();
     }
+    state.SetLabel(state.range(0) != 0 ? "covered" : "uncovered");
 }
-BENCHMARK(BM_FedChartFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FedChartFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kestrum

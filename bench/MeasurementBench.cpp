@@ -71,13 +71,12 @@ void BM_TickWithMeasurementDue(benchmark::State& state) {
         benchmark::DoNotOptimize(remote2.data());
     });
     for (int i = 0; i < 6; ++i) {  // the first run sizes the label texts
-        rig.clock.now += 1.1f;
+        rig.clock.Advance(1.1);
         RunMasterTick();
     }
     const int64_t before = AllocationCount();
     for (auto _ : state) {
-        rig.clock.now += 1.1f;
-        if (rig.clock.now >= 86400.0f) rig.clock.now -= 86400.0f;
+        rig.clock.Advance(1.1);
         RunMasterTick();
     }
     ReportAllocations(state, before);

@@ -1,6 +1,7 @@
 #include "support/BenchSupport.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 
@@ -62,9 +63,18 @@ BoardRig::BoardRig() {
     UpdateBoardSwitches();
 }
 
+void BenchClock::Advance(double seconds) {
+    monotonic += seconds;
+    now = std::fmod(now + seconds, 86400.0);
+}
+
+TimeLineReading BenchClock::TimeLine() {
+    const double toLocal = std::fmod(now - monotonic, 86400.0);
+    return {monotonic, toLocal < 0.0 ? toLocal + 86400.0 : toLocal};
+}
+
 void BoardRig::TickAfter(double seconds) {
-    clock.now += seconds;
-    if (clock.now >= 86400.0) clock.now -= 86400.0;
+    clock.Advance(seconds);
     RunMasterTick();
 }
 

@@ -26,6 +26,7 @@ public:
 class QtClock final : public Clock {
 public:
     float SecondsSinceMidnight() override { return timeOfDay_.SecondsSinceMidnight(); }
+    TimeLineReading TimeLine() override { return timeOfDay_.TimeLine(); }
     void Nap(float ms) override;
     std::string DateText() override;
     std::string TimeText() override;

@@ -86,7 +86,7 @@ void UpdateLiveGraphs(const GraphCharts& chart) {
     StripChart* temperatureTach = chart[L::kTemperatureTachChart];
     StripChart* temperaturePwm = chart[L::kTemperaturePwmChart];
     // Every sample of this update at one reading of the clock.
-    const double now = SystemClock().SecondsSinceMidnight();
+    const TimeLineReading now = SystemClock().TimeLine();
 
     for (int i = 0; i < 4; ++i) {
         for (StripChart* c : {temperatures, temperatureTach, temperaturePwm})

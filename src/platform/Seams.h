@@ -38,11 +38,19 @@ public:
     virtual std::optional<std::string> OpenFile(const FileDialogRequest& request) = 0;
 };
 
+// A reading for time lines: a time that never steps, and what to add to it for the local
+// time of day, which a step of the wall clock or a daylight-saving change moves.
+struct TimeLineReading {
+    double monotonic = 0.0;  // seconds on a clock that never steps back or jumps
+    double toLocal = 0.0;    // seconds to add for the local time since a midnight, 0 to 86400
+};
+
 class Clock {
 public:
     virtual ~Clock() = default;
     // Seconds since midnight; wraps to 0 at midnight.
     virtual float SecondsSinceMidnight() = 0;
+    virtual TimeLineReading TimeLine() = 0;
     // Sleeps about `ms` milliseconds (a short time), so that a wait on the clock leaves the
     // processor free.
     virtual void Nap(float ms) = 0;

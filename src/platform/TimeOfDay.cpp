@@ -31,12 +31,23 @@ int64_t SystemTimeSource::LocalOffsetSeconds(int64_t wallSeconds) {
 
 void SystemTimeSource::ReloadZone() { tzset(); }
 
-float TimeOfDay::SecondsSinceMidnight() {
+int64_t TimeOfDay::Monotonic() {
     const int64_t monotonic = source_.MonotonicNs();
     if (!started_ || monotonic >= nextWallCheck_) CheckWallClock(monotonic);
+    return monotonic;
+}
+
+float TimeOfDay::SecondsSinceMidnight() {
+    const int64_t monotonic = Monotonic();
     const int64_t local = monotonic + toLocalNs_;
     const int64_t ofDay = local - FloorDivide(local, kDayNs) * kDayNs;
     return static_cast<float>(ofDay / 1'000'000) / 1000.0f;
+}
+
+TimeLineReading TimeOfDay::TimeLine() {
+    const int64_t monotonic = Monotonic();
+    const int64_t toLocal = toLocalNs_ - FloorDivide(toLocalNs_, kDayNs) * kDayNs;
+    return {static_cast<double>(monotonic) / kSecondNs, static_cast<double>(toLocal) / kSecondNs};
 }
 
 void TimeOfDay::CheckWallClock(int64_t monotonic) {

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "platform/Seams.h"
+
 namespace kestrum {
 
 // Where the readings come from: the system, or a script in tests.
@@ -48,8 +50,11 @@ public:
 
     // Whole milliseconds since local midnight, in seconds; 0 again at midnight.
     float SecondsSinceMidnight();
+    // The monotonic clock in seconds, and the offset that makes it the local time of day.
+    TimeLineReading TimeLine();
 
 private:
+    int64_t Monotonic();
     void CheckWallClock(int64_t monotonic);
 
     TimeSource& source_;

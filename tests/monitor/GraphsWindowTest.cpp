@@ -22,6 +22,7 @@
 #include "core/Scheduler.h"
 #include "monitor/GraphSubs.h"
 #include "monitor/frmGraph.h"
+#include "support/Frames.h"
 #include "support/LayoutChecks.h"
 #include "support/Pictures.h"
 #include "support/WindowFixture.h"
@@ -329,7 +330,7 @@ TEST_F(GraphsWindowTest, AMinuteOfDataShowsEachTraceAtItsValues) {
             gVoltage[channel] = volts(k, channel);
         Tick(kPeriod);
     }
-    QTest::qWait(2 * StripChart::kRefreshIntervalMs);
+    test::RunChartFrame();
     test::KeepPicture(window.parentWidget()->grab().toImage(), "graphs-window.png");
     for (int k : {100, 700, 1190}) {
         const std::array<float, 4> t = temperatures(k);
@@ -340,7 +341,7 @@ TEST_F(GraphsWindowTest, AMinuteOfDataShowsEachTraceAtItsValues) {
     }
 
     Pick(Control<QComboBox>(window, "cmbGraph"), "Voltage");
-    QTest::qWait(2 * StripChart::kRefreshIntervalMs);
+    test::RunChartFrame();
     test::KeepPicture(window.parentWidget()->grab().toImage(), "graphs-window-voltage.png");
     for (int k : {100, 1190}) {
         std::vector<double> values;

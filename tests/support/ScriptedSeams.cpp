@@ -43,6 +43,12 @@ float ScriptedClock::SecondsSinceMidnight() {
     return reading;
 }
 
+TimeLineReading ScriptedClock::TimeLine() {
+    ++readings;
+    const double toLocal = std::fmod(now_ - elapsed_, kDay);
+    return {elapsed_, toLocal < 0.0 ? toLocal + kDay : toLocal};
+}
+
 void ScriptedClock::Nap(float ms) {
     ++naps;
     longestNapMs = std::max(longestNapMs, ms);

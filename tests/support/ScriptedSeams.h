@@ -44,14 +44,16 @@ public:
 };
 
 // Starts at 10:00:00 and advances `step` seconds on every read, so waits on it end; a nap
-// advances it a millisecond at once, or the length asked when napsTakeTheirLength.
+// advances it a millisecond at once, or the length asked when napsTakeTheirLength. Advance
+// moves the time of day and the monotonic clock; SetTime steps the time of day alone, as
+// setting the wall clock does.
 class ScriptedClock final : public Clock {
 public:
     static constexpr double kDay = 86400.0;
     static constexpr double kNap = 0.001;
 
     double step = 0.001;
-    int readings = 0;
+    int readings = 0;  // of either clock
     int naps = 0;
     bool napsTakeTheirLength = false;
     float longestNapMs = 0.0f;
@@ -59,6 +61,7 @@ public:
     std::string timeText = "10:00:00";
 
     float SecondsSinceMidnight() override;
+    TimeLineReading TimeLine() override;
     void Nap(float ms) override;
     std::string DateText() override { return dateText; }
     std::string TimeText() override { return timeText; }

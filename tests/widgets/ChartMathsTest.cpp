@@ -1,14 +1,17 @@
-// The strip chart's arithmetic, without painting: ring buffer, time line, ticks, layout
-// fractions and zoom limits.
+// The strip chart's arithmetic, without painting: ring buffer, time line, frame plan, ticks,
+// layout fractions and zoom limits.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "support/CommaLocale.h"
 #include "widgets/instruments/AxisTicks.h"
+#include "widgets/instruments/ChartFrame.h"
 #include "widgets/instruments/ChartLayout.h"
 #include "widgets/instruments/ChartTime.h"
 #include "widgets/instruments/ChartZoom.h"
@@ -89,15 +92,103 @@ TEST(TraceBuffer, TakesItsStorageOnceAndKeepsItThroughClear) {
     EXPECT_EQ(buffer.FirstAtOrAfter(7.0), 0u);
 }
 
-TEST(ContinuousTime, KeepsGrowingAcrossMidnightAndNeverStepsBack) {
-    ContinuousTime time;
-    EXPECT_DOUBLE_EQ(time.Advance(86399.5), 86399.5);
-    EXPECT_DOUBLE_EQ(time.Advance(0.25), 86400.25) << "the clock wrapped: the next day";
-    EXPECT_DOUBLE_EQ(time.Advance(0.24), 86400.25) << "a reading a hair back keeps the time";
-    EXPECT_DOUBLE_EQ(time.Advance(3600.0), 90000.0);
-    EXPECT_DOUBLE_EQ(time.Advance(86399.0), 172799.0);
-    EXPECT_DOUBLE_EQ(time.Advance(1.0), 172801.0) << "and the one after";
-    EXPECT_DOUBLE_EQ(time.Now(), 172801.0);
+TEST(ChartTime, ALineBreaksOnlyWhereATraceWaitedSeveralOfItsIntervals) {
+    TraceBuffer samples(16);
+    for (const double key : {0.0, 0.1, 0.2, 0.5, 0.6, 5.0, 5.1, 5.2, 5.2, 5.2, 5.35, 9.0})
+        samples.Push(key, 1.0);
+    std::vector<std::size_t> breaks;
+    for (std::size_t i = 0; i < samples.Size(); ++i)
+        if (ChartTime::BreakBefore(samples, i)) breaks.push_back(i);
+    // 0.3 s after steps of 0.1 s is under four steps; 4.4 s is not; a burst at one time
+    // counts as the shortest interval, so 0.15 s after it still joins.
+    EXPECT_EQ(breaks, (std::vector<std::size_t>{5, 11}));
+
+    EXPECT_DOUBLE_EQ(ChartTime::LineOffset(3600.5), 90000.5) << "a day on: far from zero";
+    EXPECT_DOUBLE_EQ(ChartTime::LineOffset(-1.0), 172799.0);
+    EXPECT_DOUBLE_EQ(ChartTime::LineOffset(NAN), 86400.0);
+    EXPECT_EQ(ChartTime::LineOffset(3600.5004, 90000.5), 90000.5) << "the same, read a hair apart";
+    EXPECT_DOUBLE_EQ(ChartTime::LineOffset(3600.502, 90000.5), 90000.502);
+}
+
+// A later frame puts every time on the line whole pixels further left, bit for bit, from
+// the first span after the line's start on: what moves matches what is drawn afresh.
+TEST(ChartFrame, TimesMoveByWholePixelsExactly) {
+    std::mt19937 random(3);
+    for (const double perSecond : {1.3, 10.0, 13.0, 130.0 / 0.7, 200.0}) {
+        for (const double newest : {86400.0, 86400.0 + 600.0, 3.5 * 86400.0 + 0.123, 40 * 86400.0 + 7.77}) {
+            const double end = WholePixelEnd(newest, perSecond);
+            EXPECT_GE(end, newest);
+            EXPECT_LT((end - newest) * perSecond, 1.0) << "within a pixel of the newest";
+            const TimeToPixel now(650.0, end, perSecond);
+            for (int i = 0; i < 200; ++i) {
+                const double time = end - 600.0 * (random() % 10000) / 10000.0 - 0.01;
+                const int pixels = 1 + static_cast<int>(random() % 40);
+                const TimeToPixel later(650.0, end + pixels / perSecond, perSecond);
+                ASSERT_EQ(later(time), now(time) - pixels) << perSecond << " " << newest << " " << time;
+            }
+        }
+    }
+}
+
+TEST(ChartFrame, PlansAMoveOnlyByWholePixelsWithinThePlot) {
+    const QRectF plot(50, 30, 600, 300);  // frame columns 50 and 650
+    const QRect image = plot.adjusted(-1.5, -1.5, 1.5, 1.5).toAlignedRect();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double shown = 90000.0;
+    const auto plan = [&](double end, double changedFrom) {
+        return PlanMove(image, plot, 10.0, shown, end, changedFrom, 7.0);
+    };
+    const auto columns = [](const QRect& strip) { return std::pair(strip.left(), strip.right()); };
+
+    // clang-format off
+    struct NoMove { double end; double changedFrom; const char* why; };
+    for (const NoMove& c : {NoMove{shown - 0.1, inf,        "backwards"},
+                            NoMove{shown + 0.05, inf,       "half a pixel"},
+                            NoMove{shown + 59.9, inf,       "all but the frame's columns"},
+                            NoMove{shown + 0.1, -inf,       "a change from anywhere"},
+                            NoMove{shown + 0.1, NAN,        "no time"}})
+        EXPECT_FALSE(plan(c.end, c.changedFrom)) << c.why;
+    // clang-format on
+
+    const std::optional<ImageMove> still = plan(shown, inf);
+    ASSERT_TRUE(still);
+    EXPECT_EQ(still->shift, 0);
+    EXPECT_TRUE(still->strips[0].isEmpty() && still->strips[1].isEmpty()) << "nothing to draw";
+
+    // A sample 2 s back changed, in place: its line from there to the right edge.
+    const std::optional<ImageMove> inPlace = plan(shown, shown - 2.0);
+    ASSERT_TRUE(inPlace);
+    EXPECT_TRUE(inPlace->strips[0].isEmpty());
+    EXPECT_EQ(columns(inPlace->strips[1]), std::pair(650 - 20 - 7, image.right()));
+    EXPECT_EQ(inPlace->strips[1].height(), image.height());
+
+    // Three pixels on: the columns the frame uncovered, and the left edge's columns.
+    const std::optional<ImageMove> on = plan(shown + 0.3, shown - 0.05);
+    ASSERT_TRUE(on);
+    EXPECT_EQ(on->shift, 3);
+    EXPECT_EQ(columns(on->strips[1]), std::pair(650 - 3 - 1 - 7, image.right()));
+    EXPECT_EQ(columns(on->strips[0]), std::pair(image.left(), 51 + 7));
+
+    // A trace last fed days ago, or at a time no int holds: from the image's left edge.
+    for (const double longAgo : {shown - 3 * 86400.0, -1e300}) {
+        const std::optional<ImageMove> old = plan(shown + 0.1, longAgo);
+        ASSERT_TRUE(old);
+        EXPECT_EQ(columns(old->strips[1]), std::pair(image.left(), image.right()));
+    }
+}
+
+TEST(ChartFrame, MovesAnImagesRowsLeftKeepingTheUncoveredColumns) {
+    QImage image(6, 2, QImage::Format_RGB32);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 6; ++x) image.setPixel(x, y, qRgb(x, y, 0));
+    MoveLeft(image, 2);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(image.pixel(x, y), qRgb(x + 2, y, 0));
+        for (int x = 4; x < 6; ++x) EXPECT_EQ(image.pixel(x, y), qRgb(x, y, 0));
+    }
+    const QImage before = image;
+    MoveLeft(image, 6);
+    EXPECT_EQ(image, before) << "a move by the whole width moves nothing";
 }
 
 TEST(AxisTicks, RangesCoverTheDataWithRoundEnds) {
@@ -204,7 +295,7 @@ TEST(ChartLayout, ASecondAxisAndTheArrowsKeepClearOfThePlot) {
         EXPECT_FALSE(layout->HorizontalArrow().intersects(layout->Legend()));
         EXPECT_GE(layout->HorizontalArrow().left(), layout->Plot().right());
         EXPECT_LE(layout->ValueArrow(0).bottom(), layout->Plot().top());
-        EXPECT_TRUE(layout->DataRegion().contains(layout->HorizontalArrow()));
+        EXPECT_TRUE(layout->HorizontalScale().contains(layout->HorizontalArrow()));
     }
 }
 

@@ -1,21 +1,24 @@
 // The strip chart as the windows drive it: samples at scripted clock times, x-y points,
-// labels, axes, zoom by its arrows, and when it paints.
+// labels, axes, zoom by its arrows, and what its frames put on the screen.
 
 #include "widgets/instruments/StripChart.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "support/Fixture.h"
+#include "support/Frames.h"
 #include "support/Pictures.h"
+#include "widgets/instruments/ChartTime.h"
 #include "widgets/instruments/FrameClock.h"
 #include "widgets/instruments/LinearScale.h"
 
@@ -23,26 +26,35 @@ namespace kestrum {
 namespace {
 
 using test::PixelsOf;
+using test::RunChartFrame;
 
 // Counts the paint events a widget receives and where they asked to paint.
 class PaintCounter final : public QObject {
 public:
     int paints = 0;
     QRect lastRect;
-    int lastArea = 0;  // pixels the last paint asked for
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
             ++paints;
             lastRect = static_cast<QPaintEvent*>(event)->rect();
-            lastArea = 0;
-            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
-                lastArea += r.width() * r.height();
         }
         return QObject::eventFilter(watched, event);
     }
 };
+
+// The pixels of `shown` that differ from `whole`, leaving out a rect.
+int Differing(const QImage& shown, const QImage& whole, const QRect& leftOut = QRect()) {
+    const QImage a = shown.convertToFormat(QImage::Format_RGB32);
+    const QImage b = whole.convertToFormat(QImage::Format_RGB32);
+    if (a.size() != b.size()) return -1;
+    int differ = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differ += !leftOut.contains(x, y) && a.pixel(x, y) != b.pixel(x, y);
+    return differ;
+}
 
 class StripChartTest : public test::KestrumTest {
 protected:
@@ -60,15 +72,14 @@ protected:
     void ShowAndSettle() {
         chart->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(chart.get()));
-        QTest::qWait(2 * StripChart::kRefreshIntervalMs);
+        RunChartFrame();
         chart->installEventFilter(&counter);
         counter.paints = 0;
     }
     // Feeds `seconds` of samples at `rate` per second to traces 0..traces-1.
     void Feed(int traces, double seconds, double rate, double (*value)(int trace, double t)) {
-        const double start = clock.Now();
         for (int i = 0; i < static_cast<int>(seconds * rate); ++i) {
-            clock.SetTime(start + i / rate);
+            if (i > 0) clock.Advance(1.0 / rate);
             for (int trace = 0; trace < traces; ++trace) chart->AddSample(trace, value(trace, i / rate));
         }
     }
@@ -86,7 +97,6 @@ protected:
                             Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(chart.get(), &release);
     }
-    void SavePicture(const QImage& image, const QString& name) { test::KeepPicture(image, name); }
 
     std::unique_ptr<StripChart> chart;
     PaintCounter counter;
@@ -94,10 +104,10 @@ protected:
 
 double Wave(int trace, double t) { return 20.0 + 5.0 * trace + 3.0 * std::sin(t / 4.0 + trace); }
 
-TEST_F(StripChartTest, SamplesTakeTheClocksTimeAndKeepGrowingAcrossMidnight) {
+TEST_F(StripChartTest, SamplesTakeTheClocksTimeAndTracesKeepTheirOwn) {
     chart->AddSample(0, 25.25);
     chart->AddSample(3, -4.5);
-    clock.SetTime(10 * 3600.0 + 0.5);
+    clock.Advance(0.5);
     chart->AddSample(0, 25.5);
     EXPECT_EQ(chart->sampleCount(0), 2);
     EXPECT_EQ(chart->sampleCount(3), 1);
@@ -105,23 +115,89 @@ TEST_F(StripChartTest, SamplesTakeTheClocksTimeAndKeepGrowingAcrossMidnight) {
     EXPECT_DOUBLE_EQ(chart->lastSample(0), 25.5);
     EXPECT_DOUBLE_EQ(chart->lastSample(3), -4.5);
     EXPECT_TRUE(std::isnan(chart->lastSample(1))) << "a trace without samples";
-    EXPECT_DOUBLE_EQ(chart->TimeMaximum(), 36000.5);
+    EXPECT_DOUBLE_EQ(chart->TimeMaximum(), clock.Elapsed());
 
-    clock.SetTime(86399.5);
-    chart->AddSample(0, 1.0);
-    clock.SetTime(0.25);
-    chart->AddSample(0, 2.0);
-    EXPECT_DOUBLE_EQ(chart->TimeMaximum(), 86400.25) << "the time line goes on past midnight";
+    const double newest = chart->Samples(3).Newest().key;
+    chart->AddSample(3, 1.0, {newest - 1.0, 0.0});
+    EXPECT_DOUBLE_EQ(chart->Samples(3).Newest().key, newest) << "a trace's times never go back";
 
     chart->AddSample(-1, 9.0);
     chart->AddSample(StripChart::kTraceCount, 9.0);
     EXPECT_EQ(chart->sampleCount(StripChart::kTraceCount), 0) << "traces out of range are ignored";
 }
 
+// The wall clock stepped back, forward, across midnight: the traces go on at the feed's
+// pace, their newest point at the right edge, and the scale names the new time of day.
+TEST_F(StripChartTest, TracesMoveOnAtTheFeedsPaceWhateverTheWallClockDoes) {
+    ShowAndSettle();
+    chart->AddSample(0, 20.0);
+    const double interval = 0.1;
+    struct Step {
+        const char* what;
+        double to;  // the time of day the wall clock is set to
+    };
+    const double hour = 3600.0;
+    for (const Step& step : {Step{"an hour back", 10 * hour - hour}, Step{"an hour forward", 10 * hour},
+                             Step{"ten seconds back", 10 * hour - 10.0}, Step{"to midnight", 86400.0 - 2.0},
+                             Step{"twenty hours forward", 20 * hour}}) {
+        SCOPED_TRACE(step.what);
+        const double start = chart->TimeMaximum();
+        for (int i = 0; i < 60; ++i) {
+            if (i == 30) clock.SetTime(step.to);
+            clock.Advance(interval);
+            chart->AddSample(0, Wave(0, i * interval));
+            if (i % 2 == 0) RunChartFrame();
+        }
+        RunChartFrame();
+        EXPECT_NEAR(chart->TimeMaximum() - start, 60 * interval, 1e-9) << "the line moved on with the feed";
+        const TraceBuffer& samples = chart->Samples(0);
+        for (std::size_t i = samples.Size() - 60; i < samples.Size(); ++i) {
+            ASSERT_NEAR(samples[i].key - samples[i - 1].key, interval, 1e-9) << i;
+            ASSERT_FALSE(ChartTime::BreakBefore(samples, i)) << "one unbroken line";
+        }
+        const AxisRange scale = chart->TimeScale();
+        const double pixel = chart->TimeSpan() / chart->Layout().Plot().width();
+        const double shownNow = std::fmod(scale.maximum, ChartTime::kDay);
+        const double late = std::remainder(shownNow - clock.Now(), ChartTime::kDay);
+        EXPECT_GE(late, -1e-6) << "the scale ends on the newest sample";
+        EXPECT_LT(late, pixel) << "within a pixel of it, named as the time of day now";
+    }
+}
+
+// A trace that waited many of its intervals is drawn with a break, not a line across the
+// time in which nothing was read; a trace fed throughout is one line.
+TEST_F(StripChartTest, APauseInATracesFeedIsABreakAndASteadyFeedOneLine) {
+    chart->SetAxisRange(0, 0.0, 100.0);
+    chart->SetTimeSpan(30.0);
+    for (int k = 0; k < 280; ++k) {
+        clock.Advance(0.1);
+        chart->AddSample(1, 70.0);
+        if (k < 100 || k >= 180) chart->AddSample(0, 40.0);  // a pause of 8 s
+    }
+    const QImage image = chart->grab().toImage();
+    test::KeepPicture(image, "instrument-chart-pause.png");
+    const QRectF plot = chart->Layout().Plot();
+    const QColor base = chart->palette().color(QPalette::Base);
+    // Whether the line of the trace crosses the column this long before the newest sample.
+    const auto crosses = [&](int trace, double before) {
+        const int x = qRound(plot.right() - before / chart->TimeSpan() * plot.width());
+        for (int y = static_cast<int>(plot.top()); y < static_cast<int>(plot.bottom()); ++y)
+            if (test::Coverage(image.pixelColor(x, y), StripChart::TraceColour(trace), base) > 0.3)
+                return true;
+        return false;
+    };
+    // No sample of trace 0 from 18 s to 9.9 s before the newest; a pixel's slack each side.
+    for (double before = 0.2; before < 27.7; before += 0.25) {
+        EXPECT_TRUE(crosses(1, before)) << before;
+        if (std::abs(before - 9.9) < 0.2 || std::abs(before - 18.0) < 0.2) continue;
+        EXPECT_EQ(crosses(0, before), before < 9.9 || before > 18.0) << before;
+    }
+}
+
 TEST_F(StripChartTest, EachTraceKeepsABoundedHistoryOfItsNewestSamples) {
     const int total = static_cast<int>(StripChart::kSampleCapacity) + 100;
     for (int i = 0; i < total; ++i) {
-        clock.SetTime(36000.0 + i * 0.05);
+        clock.Advance(0.05);
         chart->AddSample(2, i);
     }
     EXPECT_EQ(chart->sampleCount(2), static_cast<int>(StripChart::kSampleCapacity));
@@ -179,10 +255,10 @@ TEST_F(StripChartTest, ValueAxesRangeOverTheirOwnTracesUnlessSet) {
 TEST_F(StripChartTest, AnAutomaticRangeFollowsOnlyWhatTheTimeSpanShows) {
     ShowAndSettle();
     chart->AddSample(0, 500.0);
-    clock.SetTime(36000.0 + 2 * ChartZoom::kDefaultTimeSpan);
+    clock.Advance(2 * ChartZoom::kDefaultTimeSpan);
     chart->AddSample(0, 10.0);
     chart->AddSample(0, 20.0);
-    QTest::qWait(3 * StripChart::kRefreshIntervalMs);
+    RunChartFrame();
     EXPECT_LT(chart->AxisMaximum(0), 100.0) << "the old peak has scrolled out of view";
     EXPECT_LE(chart->AxisMinimum(0), 10.0);
 }
@@ -277,6 +353,7 @@ TEST_F(StripChartTest, LayoutChangesAreSignalledOnResizeZoomAndRange) {
     EXPECT_EQ(layout.count(), 1) << "the same size changes nothing";
 
     chart->SetAxisRange(0, 0.0, 100.0);
+    RunChartFrame();  // the arrows where the user sees them
     layout.clear();
     Drag(chart->Layout().ValueArrow(0), QPointF(0, -chart->Layout().Plot().height() / 2));
     EXPECT_EQ(layout.count(), 1) << "zooming the value axis moves its range";
@@ -293,7 +370,7 @@ TEST_F(StripChartTest, TheLegendAndScalesFollowTheirTextsAndTheFont) {
     const double narrow = chart->Layout().Legend().width();
     const double left = chart->Layout().Plot().left();
     chart->SetLabelCaption(1, "Tach1=12500 and more");
-    QTest::qWait(3 * StripChart::kRefreshIntervalMs);
+    RunChartFrame();
     EXPECT_GT(chart->Layout().Legend().width(), narrow);
     chart->SetAxisRange(0, 0.0, 100000.0);
     EXPECT_GT(chart->Layout().Plot().left(), left) << "wider tick labels";
@@ -319,6 +396,7 @@ TEST_F(StripChartTest, TheArrowsZoomTheTimeAndXSpansWithinLimits) {
     EXPECT_DOUBLE_EQ(chart->TimeSpan(), ChartZoom::kMaximumTimeSpan);
 
     chart->SetMode(StripChart::Mode::XY);
+    RunChartFrame();
     Drag(chart->Layout().HorizontalArrow(), QPointF(-half, 0));
     EXPECT_DOUBLE_EQ(chart->xSpan(), 300.0);
     EXPECT_DOUBLE_EQ(chart->xMaximum(), 300.0);
@@ -329,81 +407,83 @@ TEST_F(StripChartTest, TheArrowsZoomTheTimeAndXSpansWithinLimits) {
     EXPECT_DOUBLE_EQ(chart->xSpan(), span) << "a drag inside the plot zooms nothing";
 }
 
-TEST_F(StripChartTest, AddingASampleNeverPaintsAndRepaintsCoalesce) {
+// Feeding never paints; the frame clock's next frame paints once whatever came, and a
+// chart with nothing new leaves the clock, which then stops.
+TEST_F(StripChartTest, AddingASampleNeverPaintsAndFramesCoalesceAndEnd) {
+    chart->SetAxisRange(0, 0.0, 10.0);
     ShowAndSettle();
     chart->AddSample(0, 1.0);
     chart->SetLabelCaption(1, "Local = 25.25°C");
-    EXPECT_EQ(counter.paints, 0);
     QApplication::processEvents();
-    EXPECT_EQ(counter.paints, 0) << "the repaint waits for the timer";
-
-    // Fifty samples in a burst: one repaint.
+    EXPECT_EQ(counter.paints, 0) << "the repaint waits for the frame";
     for (int i = 0; i < 50; ++i) {
-        clock.SetTime(36000.0 + i * 0.05);
+        clock.Advance(0.05);
         chart->AddSample(0, i % 7);
         QApplication::processEvents();
     }
-    QTest::qWait(3 * StripChart::kRefreshIntervalMs);
-    EXPECT_EQ(counter.paints, 1);
+    EXPECT_EQ(counter.paints, 0);
+    RunChartFrame();
+    EXPECT_EQ(counter.paints, 1) << "fifty samples and a caption: one paint";
 
-    // Fed every 5 ms for 400 ms: no more than one repaint per refresh interval.
-    counter.paints = 0;
-    QElapsedTimer elapsed;
-    elapsed.start();
-    for (int i = 0; elapsed.elapsed() < 400; ++i) {
-        clock.SetTime(36010.0 + i * 0.005);
-        chart->AddSample(0, i % 7);
-        QTest::qWait(5);
-    }
-    const auto most = static_cast<int>(elapsed.elapsed() / StripChart::kRefreshIntervalMs) + 2;
-    EXPECT_GE(counter.paints, 1);
-    EXPECT_LE(counter.paints, most);
+    // A frame that moves the plot repaints the plot and its time scale, not the title.
+    clock.Advance(1.0);
+    chart->AddSample(0, 5.0);
+    RunChartFrame();
+    EXPECT_EQ(counter.paints, 2);
+    const ChartLayout& layout = chart->Layout();
+    const QRect plotAndScale =
+        layout.Plot().adjusted(-2, -2, 2, 2).united(layout.HorizontalScale()).toAlignedRect();
+    EXPECT_TRUE(plotAndScale.contains(counter.lastRect));
 
-    // No longer fed, the chart leaves the frame clock instead of waking the program.
     ASSERT_TRUE(FrameClock::Joined(*chart));
-    for (int i = 0; i < 250 && FrameClock::Joined(*chart); ++i) QTest::qWait(20);
-    EXPECT_FALSE(FrameClock::Joined(*chart));
+    for (int frame = 1; frame < StripChart::kIdleFrames; ++frame) FrameClock::RunFrame();
+    EXPECT_TRUE(FrameClock::Joined(*chart));
+    FrameClock::RunFrame();
+    EXPECT_FALSE(FrameClock::Joined(*chart)) << "no longer fed, it leaves instead of waking the program";
+    EXPECT_FALSE(FrameClock::Running());
+    EXPECT_EQ(counter.paints, 2);
 }
 
-// Charts fed half a frame apart repaint in the same pass of the event loop, so the screen
-// gets one flush; a chart destroyed while due is forgotten by the frame clock.
-TEST_F(StripChartTest, ChartsRepaintTogetherAndAClosedChartLeavesTheFrameClock) {
+// A frame may hide, delete or add charts: the clock runs each chart still joined once, and
+// none it no longer knows.
+TEST_F(StripChartTest, AFrameThatHidesOrDeletesOtherChartsSkipsNoneAndTouchesNoneGone) {
+    struct Client final : FrameClient {
+        std::function<void()> onFrame;
+        int frames = 0;
+        ~Client() { FrameClock::Leave(*this); }
+        bool Frame() override {
+            ++frames;
+            if (onFrame) onFrame();
+            return true;
+        }
+    };
     QWidget window;
     window.resize(700, 400);
-    std::array<StripChart*, 3> charts{};
-    std::array<PaintCounter, 3> paints;
-    for (int i = 0; i < 3; ++i) {
-        charts[i] = new StripChart(&window);
-        charts[i]->setGeometry(i * 230, 0, 230, 400);
-    }
+    auto* deleted = new StripChart(&window);
+    auto* hidden = new StripChart(&window);
+    auto* fed = new StripChart(&window);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTest::qWait(2 * StripChart::kRefreshIntervalMs);
-    for (int i = 0; i < 3; ++i) charts[i]->installEventFilter(&paints[i]);
-
-    charts[0]->AddSample(0, 1.0);
-    QTest::qWait(StripChart::kRefreshIntervalMs / 2);
-    charts[1]->AddSample(0, 2.0);
-    charts[2]->AddSample(0, 3.0);
-    delete charts[2];
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (paints[0].paints == 0 && elapsed.elapsed() < 2000) QTest::qWait(1);
-    EXPECT_EQ(paints[0].paints, 1);
-    EXPECT_EQ(paints[1].paints, 1) << "painted in the same pass as the first";
-    QTest::qWait(3 * StripChart::kRefreshIntervalMs);
-    EXPECT_EQ(paints[1].paints, 1);
-}
-
-TEST_F(StripChartTest, ASampleRepaintsOnlyTheDataRegion) {
-    chart->SetAxisRange(0, 0.0, 10.0);
-    ShowAndSettle();
-    chart->AddSample(0, 5.0);
-    QTest::qWait(3 * StripChart::kRefreshIntervalMs);
-    ASSERT_EQ(counter.paints, 1);
-    const QRect data = chart->Layout().DataRegion().toAlignedRect();
-    EXPECT_TRUE(data.contains(counter.lastRect)) << "the title and legend are left alone";
-    EXPECT_FALSE(counter.lastRect.contains(chart->Layout().TitleBand().toAlignedRect()));
+    Client first;
+    Client last;
+    Client added;
+    FrameClock::Join(first);
+    for (StripChart* c : {deleted, hidden, fed}) c->AddSample(0, 1.0);
+    FrameClock::Join(last);
+    first.onFrame = [&] {
+        delete deleted;
+        hidden->hide();
+        FrameClock::Join(added);
+    };
+    FrameClock::RunFrame();
+    EXPECT_EQ(first.frames, 1);
+    EXPECT_EQ(last.frames, 1) << "none skipped";
+    EXPECT_EQ(added.frames, 0) << "joined during the frame: from the next one";
+    EXPECT_FALSE(FrameClock::Joined(*hidden));
+    EXPECT_TRUE(FrameClock::Joined(*fed));
+    first.onFrame = nullptr;
+    FrameClock::RunFrame();
+    EXPECT_EQ(added.frames, 1);
 }
 
 TEST_F(StripChartTest, AHiddenChartKeepsItsSamplesAndDoesNoPaintingWork) {
@@ -422,19 +502,24 @@ TEST_F(StripChartTest, AHiddenChartKeepsItsSamplesAndDoesNoPaintingWork) {
     hidden->installEventFilter(&hiddenPaints);
 
     for (int i = 0; i < 100; ++i) {
-        clock.SetTime(36000.0 + i * 0.05);
+        clock.Advance(0.05);
         shown->AddSample(0, i);
         hidden->AddSample(0, i);
         hidden->SetLabelCaption(1, QString::number(i));
     }
-    QTest::qWait(4 * StripChart::kRefreshIntervalMs);
+    RunChartFrame();
     EXPECT_EQ(hidden->sampleCount(0), 100);
     EXPECT_EQ(hiddenPaints.paints, 0);
+    EXPECT_FALSE(FrameClock::Joined(*hidden));
+    EXPECT_EQ(hidden->ImageBytes(), 0u) << "no image held";
     EXPECT_GE(shownPaints.paints, 1) << "the shown one, fed alike, did paint";
+    EXPECT_GT(shown->ImageBytes(), 0u);
 
     hidden->show();
-    QTest::qWait(2 * StripChart::kRefreshIntervalMs);
+    shown->hide();
+    QApplication::processEvents();
     EXPECT_GE(hiddenPaints.paints, 1) << "shown again, it paints what it kept";
+    EXPECT_EQ(shown->ImageBytes(), 0u) << "hidden, its image is let go";
 }
 
 TEST_F(StripChartTest, RendersATimeChartWithLegendAndTwoAxes) {
@@ -455,7 +540,7 @@ TEST_F(StripChartTest, RendersATimeChartWithLegendAndTwoAxes) {
     });
     EXPECT_GE(chart->AxisMaximum(1), 2900.0);
     const QImage image = chart->grab().toImage();
-    SavePicture(image, "instrument-chart-time.png");
+    test::KeepPicture(image, "instrument-chart-time.png");
     for (int trace = 0; trace < 8; ++trace)
         EXPECT_GT(PixelsOf(image, StripChart::TraceColour(trace), 30), 20) << "trace " << trace << " shows";
 }
@@ -463,7 +548,6 @@ TEST_F(StripChartTest, RendersATimeChartWithLegendAndTwoAxes) {
 // A window over part of the chart leaves a region of several rectangles to paint; the
 // traces drawn into it must be the pixels a paint of the whole chart has there, at any scale.
 TEST_F(StripChartTest, APartlyCoveredChartPaintsThePixelsOfAWholePaint) {
-    chart->resize(640, 360);
     Feed(4, 30.0, 20.0, [](int trace, double t) {
         if (trace == 1) return 30.0;                                         // flat
         if (trace == 2) return t > 10.0 && t < 12.0 ? NAN : Wave(trace, t);  // a gap
@@ -490,42 +574,68 @@ TEST_F(StripChartTest, APartlyCoveredChartPaintsThePixelsOfAWholePaint) {
     }
 }
 
-// As time moves on the plot's pixels move left and only what changed is painted again:
-// frame after frame, the screen must show what a paint of the whole chart shows.
-TEST_F(StripChartTest, AScrollingChartShowsThePixelsOfAWholePaint) {
-    chart->SetAxisRange(0, 0.0, 60.0);  // a fixed range: frames scroll instead of rescaling
-    chart->SetTimeSpan(20.0);
-    Feed(4, 25.0, 20.0, Wave);
-    ShowAndSettle();
-    const QRect plot = chart->Layout().Plot().toAlignedRect();
-    double t = clock.Now();
-    int narrow = 0;
-    for (int frame = 0; frame < 30; ++frame) {
-        for (int i = 0; i < 1 + frame % 3; ++i) {  // 1 to 3 samples a frame: part and whole pixels
-            clock.SetTime(t += 0.05);
-            chart->AddSample(0, Wave(0, t));
-            chart->AddSample(1, frame > 10 && frame < 14 ? NAN : 30.0);  // a gap
-            if (frame == 20 && i == 0) chart->AddSample(2, 45.0);        // once, long after
-            if (frame % 10 == 5) chart->AddSample(3, 40.0 + frame % 4);  // now and then
-        }
-        const int before = counter.paints;
-        for (int wait = 0; wait < 100 && counter.paints == before; ++wait) QTest::qWait(5);
-        ASSERT_GT(counter.paints, before) << "frame " << frame;
-        if (counter.lastArea < plot.width() * plot.height() / 4) ++narrow;
-        const QImage shown =
-            chart->screen()->grabWindow(chart->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage whole = chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        ASSERT_EQ(shown.size(), whole.size());
-        int differ = 0;
-        for (int y = 0; y < whole.height(); ++y)
-            for (int x = 0; x < whole.width(); ++x) differ += shown.pixel(x, y) != whole.pixel(x, y);
-        ASSERT_EQ(differ, 0) << "frame " << frame;
+// Frame after frame the screen shows a whole paint of the frame's state, though the image
+// only moves and draws its newest columns: with samples of one to three a frame, a gap, a
+// trace fed once and one now and then, a label moved to the top and back, a window over
+// part of the plot, and samples beyond the automatic axis arriving between a frame and
+// its paint. The reference is a hidden twin fed alike, which paints its state afresh.
+TEST_F(StripChartTest, EveryFrameShowsAWholePaintOfItsState) {
+    QWidget window;
+    window.resize(640, 360);
+    auto* shown = new StripChart(&window);
+    shown->setGeometry(0, 0, 640, 360);
+    auto* cover = new QWidget(&window);
+    cover->setAutoFillBackground(true);
+    cover->setGeometry(200, 90, 170, 130);
+    cover->hide();
+    StripChart twin;
+    twin.resize(640, 360);
+    const auto both = [&](const std::function<void(StripChart&)>& change) {
+        change(*shown);
+        change(twin);
+    };
+    both([](StripChart& c) {
+        c.SetTimeSpan(20.0);
+        for (int i = 0; i < 4; ++i) c.SetLabelCaption(i + 1, QString("Trace %1").arg(i));
+    });
+    for (int i = 0; i < 500; ++i) {
+        clock.Advance(0.05);
+        both([&](StripChart& c) {
+            for (int trace = 0; trace < 4; ++trace) c.AddSample(trace, Wave(trace, i * 0.05));
+        });
     }
-    EXPECT_GT(narrow, 10) << "most frames painted only the plot's newest columns";
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    RunChartFrame();
+
+    for (int frame = 0; frame < 36; ++frame) {
+        for (int i = 0; i < 1 + frame % 3; ++i) {  // 1 to 3 samples a frame: part and whole pixels
+            clock.Advance(0.05);
+            const double t = clock.Elapsed();
+            both([&](StripChart& c) {
+                c.AddSample(0, Wave(0, t));
+                c.AddSample(1, frame > 10 && frame < 14 ? NAN : 30.0);  // a gap
+                if (frame == 20 && i == 0) c.AddSample(2, 45.0);        // once, long after
+                if (frame % 10 == 5) c.AddSample(3, 40.0 + frame % 4);  // now and then
+            });
+        }
+        if (frame == 6) both([](StripChart& c) { c.SetLabelPosition(2, 0.03); });
+        if (frame == 9) both([](StripChart& c) { c.ResetLabelPosition(2); });
+        if (frame == 14) cover->show();
+        if (frame == 26) cover->hide();
+        FrameClock::RunFrame();
+        const bool late = frame == 17 || frame == 30;
+        if (late) shown->AddSample(0, 80.0 + frame);  // beyond the axis, before the frame's paint
+        QApplication::processEvents();
+        const QImage screen = window.screen()->grabWindow(window.winId()).toImage();
+        ASSERT_EQ(Differing(screen, twin.grab().toImage(), cover->isVisible() ? cover->geometry() : QRect()),
+                  0)
+            << "frame " << frame;
+        if (late) twin.AddSample(0, 80.0 + frame);
+    }
 }
 
 TEST_F(StripChartTest, RendersAnXYFanCurveWithItsOperatingPoint) {
-    chart->resize(640, 360);
     chart->SetLabelCaption(0, "PWM1");
     chart->SetLabelCaption(1, "Local");
     chart->SetLabelCaption(2, "Remote1");
@@ -539,7 +649,7 @@ TEST_F(StripChartTest, RendersAnXYFanCurveWithItsOperatingPoint) {
     chart->PlotPoint(4, 45.5, 55.0);
     chart->PlotPoint(5, 63.0, 40.0);
     const QImage image = chart->grab().toImage();
-    SavePicture(image, "instrument-chart-xy.png");
+    test::KeepPicture(image, "instrument-chart-xy.png");
     for (const int trace : {0, 1, 4, 5, 8})
         EXPECT_GT(PixelsOf(image, StripChart::TraceColour(trace), 30), 10) << "trace " << trace << " shows";
 }

@@ -302,7 +302,7 @@ void frmDynamicTmin::Strip2_LayoutChange(int index) {
 
 void frmDynamicTmin::UpdateDynTminGraph() {
     // Every sample of this update at one reading of the clock.
-    const double now = SystemClock().SecondsSinceMidnight();
+    const TimeLineReading now = SystemClock().TimeLine();
     FeedChart(0, now);
     FeedChart(1, now);
     SetUpDutyChannels();
@@ -315,7 +315,7 @@ void frmDynamicTmin::UpdateDynTminGraph() {
 
 // Traces 0..4 with their labels at their values, then the operating point less the
 // hysteresis shown in the window.
-void frmDynamicTmin::FeedChart(int strip, double now) {
+void frmDynamicTmin::FeedChart(int strip, const TimeLineReading& now) {
     StripChart& chart = *Strip2.at(strip);
     const auto c = static_cast<size_t>(kDynamicTminChannels[strip]);
     chart.AddSample(0, gTemperature[c], now);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <array>
 
+#include "platform/Seams.h"
 #include "widgets/RegisterBinding.h"
 #include "widgets/WriteAtOnceWindow.h"
 
@@ -91,7 +92,7 @@ private:
     void WireUserSignals();
     void ShowChart(int index);
     // The samples at `now`, the update's one reading of the clock.
-    void FeedChart(int strip, double now);
+    void FeedChart(int strip, const TimeLineReading& now);
     void SetUpDutyChannels();
     void PositionChannelLabel(int strip, int channel, int value);
 

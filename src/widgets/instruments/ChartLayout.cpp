@@ -30,7 +30,7 @@ ChartLayout::ChartLayout(const ChartMetrics& metrics) : metrics_(metrics) {
 
     plot_ = QRectF(QPointF(left, top), QPointF(right, bottom));
     horizontalScale_ = QRectF(0, bottom, right + rightGutter_, scaleHeight);
-    legend_ = QRectF(right + rightGutter_ + legendGap, top - line / 2, legendWidth, bottom - top + line);
+    legend_ = QRectF(right + rightGutter_ + legendGap, 0, legendWidth, metrics.height);
 }
 
 QRectF ChartLayout::ValueScale(int axis) const {
@@ -59,10 +59,6 @@ double ChartLayout::LabelCentre(double fraction) const {
 
 double ChartLayout::LegendSlotCentre(int slot) const {
     return plot_.top() + slot * std::round(metrics_.lineHeight * 1.2);
-}
-
-QRectF ChartLayout::DataRegion() const {
-    return plot_.adjusted(-1, -1, 1, 1).united(horizontalScale_.adjusted(0, 0, 0, 1));
 }
 
 double PixelCentre(double logical, double devicePixelRatio) {

@@ -17,6 +17,7 @@ struct ChartMetrics {
     double valueLabelWidth[2] = {0.0, 0.0};
     // Width of the legend column (swatch and widest caption); 0 for none.
     double legendWidth = 0.0;
+    bool operator==(const ChartMetrics&) const = default;
 };
 
 class ChartLayout {
@@ -30,12 +31,16 @@ public:
     ChartLayout() = default;
     explicit ChartLayout(const ChartMetrics& metrics);
 
+    const ChartMetrics& Metrics() const { return metrics_; }
     double LineHeight() const { return metrics_.lineHeight; }
 
     QRectF Plot() const { return plot_; }
     // Where the title (and a second axis's title) sit.
     QRectF TitleBand() const { return titleBand_; }
+    // The legend's column, the chart's whole height: an entry may be placed anywhere in it.
     QRectF Legend() const { return legend_; }
+    // Below the plot: the time or x scale's ticks and labels, and its zoom arrow.
+    QRectF HorizontalScale() const { return horizontalScale_; }
     // Tick labels of the value axis: the left or right gutter beside the plot.
     QRectF ValueScale(int axis) const;
 
@@ -53,15 +58,12 @@ public:
     // The vertical centre of the n-th entry (from 0) of the default legend.
     double LegendSlotCentre(int slot) const;
 
-    // The data region that changes with each sample: the plot and the scale below it.
-    QRectF DataRegion() const;
-
 private:
     ChartMetrics metrics_;
     double arrow_ = 6.0;
     QRectF plot_;
     QRectF titleBand_;
-    QRectF horizontalScale_;  // below the plot: the time or x scale's ticks and labels
+    QRectF horizontalScale_;
     QRectF legend_;
     double rightGutter_ = 0.0;
 };

@@ -1,14 +1,21 @@
 #include "widgets/instruments/ChartTime.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace kestrum {
 
-double ContinuousTime::Advance(double secondsSinceMidnight) {
-    if (started_ && secondsSinceMidnight < lastReading_ - kDay / 2) dayStart_ += kDay;
-    lastReading_ = secondsSinceMidnight;
-    const double time = dayStart_ + secondsSinceMidnight;
-    if (!started_ || time > last_) last_ = time;
-    started_ = true;
-    return last_;
+double ChartTime::LineOffset(double toLocal, double previous) {
+    const double ofDay = std::isfinite(toLocal) ? std::fmod(toLocal, kDay) : 0.0;
+    const double offset = (ofDay < 0.0 ? ofDay + kDay : ofDay) + kDay;
+    return std::abs(offset - previous) < kSameOffset ? previous : offset;
+}
+
+bool ChartTime::BreakBefore(const TraceBuffer& samples, std::size_t i) {
+    if (i < 2 || i >= samples.Size()) return false;
+    const double gap = samples[i].key - samples[i - 1].key;
+    const double interval = samples[i - 1].key - samples[i - 2].key;
+    return gap > kGapIntervals * std::max(interval, kShortestInterval);
 }
 
 }  // namespace kestrum

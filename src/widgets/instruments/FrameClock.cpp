@@ -1,61 +1,74 @@
 #include "widgets/instruments/FrameClock.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
 #include <algorithm>
-#include <cstddef>
 #include <vector>
-
-#include "widgets/instruments/StripChart.h"
 
 namespace kestrum::FrameClock {
 namespace {
 
-struct Frames {
-    QTimer timer;
-    std::vector<StripChart*> charts;  // keeps its capacity: a steady feed allocates nothing
+bool Contains(const std::vector<FrameClient*>& clients, const FrameClient* client) {
+    return std::find(clients.begin(), clients.end(), client) != clients.end();
+}
 
-    Frames() {
-        timer.setInterval(StripChart::kRefreshIntervalMs);
-        QObject::connect(&timer, &QTimer::timeout, [this] { Tick(); });
+class Frames final : public QObject {
+public:
+    explicit Frames(QObject* owner) : QObject(owner) {
+        timer_.setInterval(kIntervalMs);
+        connect(&timer_, &QTimer::timeout, this, [this] { Run(); });
     }
 
-    void Tick() {
-        // A chart that has had nothing new for a while leaves; the timer stops with the last.
-        for (std::size_t i = 0; i < charts.size();) {
-            if (charts[i]->RepaintDue())
-                ++i;
-            else
-                charts.erase(charts.begin() + static_cast<std::ptrdiff_t>(i));
+    void Join(FrameClient& client) {
+        if (!Contains(clients_, &client)) clients_.push_back(&client);
+        if (!timer_.isActive()) timer_.start();
+    }
+    void Leave(const FrameClient& client) {
+        std::erase(clients_, &client);
+        if (clients_.empty()) timer_.stop();
+    }
+    bool Joined(const FrameClient& client) const { return Contains(clients_, &client); }
+    bool Running() const { return timer_.isActive(); }
+
+    // A frame may make clients join, leave or end: it walks a copy of the list and runs
+    // only those still joined when their turn comes. Both lists keep their capacity, so a
+    // steady frame allocates nothing.
+    void Run() {
+        running_.assign(clients_.begin(), clients_.end());
+        for (FrameClient* client : running_) {
+            if (!Joined(*client)) continue;
+            if (!client->Frame()) std::erase(clients_, client);  // by address: it may be gone
         }
-        if (charts.empty()) timer.stop();
+        if (clients_.empty()) timer_.stop();
     }
+
+private:
+    QTimer timer_;
+    std::vector<FrameClient*> clients_;
+    std::vector<FrameClient*> running_;
 };
 
-// Made on first use, on the GUI thread, and kept to the end: charts come and go with their
-// windows, the frame clock does not.
-Frames& Shared() {
-    static Frames& frames = *new Frames;
+// Owned by the application, made on first use, and gone with it.
+QPointer<Frames>& Existing() {
+    static QPointer<Frames> frames;
     return frames;
+}
+
+Frames& Shared() {
+    QPointer<Frames>& frames = Existing();
+    if (!frames) frames = new Frames(QCoreApplication::instance());
+    return *frames;
 }
 
 }  // namespace
 
-void Join(StripChart& chart) {
-    Frames& frames = Shared();
-    if (std::find(frames.charts.begin(), frames.charts.end(), &chart) == frames.charts.end())
-        frames.charts.push_back(&chart);
-    if (!frames.timer.isActive()) frames.timer.start();
+void Join(FrameClient& client) { Shared().Join(client); }
+void Leave(FrameClient& client) {
+    if (Existing()) Existing()->Leave(client);
 }
-
-void Leave(StripChart& chart) {
-    Frames& frames = Shared();
-    std::erase(frames.charts, &chart);
-    if (frames.charts.empty()) frames.timer.stop();
-}
-
-bool Joined(const StripChart& chart) {
-    const Frames& frames = Shared();
-    return std::find(frames.charts.begin(), frames.charts.end(), &chart) != frames.charts.end();
-}
+bool Joined(const FrameClient& client) { return Existing() && Existing()->Joined(client); }
+bool Running() { return Existing() && Existing()->Running(); }
+void RunFrame() { Shared().Run(); }
 
 }  // namespace kestrum::FrameClock

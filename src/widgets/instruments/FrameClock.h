@@ -4,15 +4,31 @@
 
 namespace kestrum {
 
-class StripChart;
+// What the frame clock runs each frame.
+class FrameClient {
+public:
+    // Repaints what changed since the last frame; false once there has been nothing new for
+    // a while, and the client leaves the clock. A frame may hide, show or delete any client,
+    // its own included, as long as it touches nothing of its own afterwards.
+    virtual bool Frame() = 0;
+
+protected:
+    ~FrameClient() = default;
+};
 
 namespace FrameClock {
 
-// The chart's RepaintDue runs each frame from now on, until it answers false; joining
-// twice is joining once.
-void Join(StripChart& chart);
-void Leave(StripChart& chart);
-bool Joined(const StripChart& chart);
+inline constexpr int kIntervalMs = 40;
+
+// The client's Frame runs each frame from now on, until it answers false; joining twice is
+// joining once. A client leaves before it is destroyed.
+void Join(FrameClient& client);
+void Leave(FrameClient& client);
+bool Joined(const FrameClient& client);
+// Whether the frame timer runs: only while some client is joined.
+bool Running();
+// One frame now, as the timer runs it: for tests, which need not wait for the timer.
+void RunFrame();
 
 }  // namespace FrameClock
 }  // namespace kestrum

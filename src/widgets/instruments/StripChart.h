@@ -4,37 +4,43 @@
 // arrows at the ends of its scales.
 //
 // Feeding is cheap and never paints: a sample goes into its trace's ring buffer and, on
-// a visible chart, asks the frame clock shared by all charts for a repaint, at most 25
-// times a second. A time chart's frame moves the plot's pixels left by whole pixels and
-// paints only what changed (see ChartScroll); where that cannot show the new span, the
-// data region is painted again. A hidden chart keeps its samples and does no painting work at all.
+// a visible chart, asks the frame clock shared by all charts for a frame, at most 25 a
+// second. Every change says what it changed (the traces from a time on, the labels, or the
+// whole chart); the frame turns that into work. A shown chart keeps its plot (grid and
+// traces) in an image of its own: a time chart's frame moves the image left by whole
+// pixels and draws only the new columns into it (see ChartFrame), or draws it whole where
+// it cannot be moved. A paint copies the image and draws the scales, labels, title and
+// legend around it from the geometry of the last frame, so the screen always shows one
+// frame whole. A hidden chart keeps its samples, holds no image and does no painting work.
 //
 // History: each trace keeps kSampleCapacity samples of 16 bytes, taken on its first
 // sample: the widest time span a user can zoom out to (600 s) at the fastest feed
 // (20 Hz) with slack. That is 192 KiB a trace, 2.6 MiB for a chart of 14 traces.
 
+#include <QImage>
 #include <QList>
 #include <QPointF>
 #include <QRect>
-#include <QRegion>
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <limits>
 #include <vector>
 
+#include "platform/Seams.h"
 #include "widgets/instruments/AxisTicks.h"
 #include "widgets/instruments/ChartLayout.h"
 #include "widgets/instruments/ChartTexts.h"
-#include "widgets/instruments/ChartTime.h"
 #include "widgets/instruments/ChartZoom.h"
+#include "widgets/instruments/FrameClock.h"
 #include "widgets/instruments/TraceBuffer.h"
 #include "widgets/instruments/TraceExtremes.h"
 
 namespace kestrum {
 
-class StripChart final : public QWidget {
+class StripChart final : public QWidget, public FrameClient {
     Q_OBJECT
     Q_PROPERTY(double xSpan READ xSpan)
     Q_PROPERTY(double xMaximum READ xMaximum)
@@ -52,19 +58,28 @@ public:
                   "the widest zoom must stay complete at the fastest feed");
     // Points a trace of an x-y plot keeps; a fan curve needs a dozen.
     static constexpr std::size_t kPointCapacity = 1024;
-    static constexpr int kRefreshIntervalMs = 40;
     // The default view of an x-y plot.
     static constexpr double kDefaultXMinimum = 0.0;
     static constexpr double kDefaultYMinimum = 0.0;
     static constexpr double kDefaultYMaximum = 100.0;
+    // Frames with nothing new after which a chart leaves the frame clock.
+    static constexpr int kIdleFrames = 10;
+    static constexpr double kTraceWidth = 1.5;
+    static constexpr double kDotRadius = 3.5;
+    static constexpr double kSwatchLength = 14.0;
+    // How far a sample's drawing reaches beside it: a lone point's dot, and the pixel column
+    // a dense trace gathers it into.
+    static constexpr double kSampleReach = kDotRadius + kTraceWidth + 2.0;
+    // Below this many samples per pixel column a trace is drawn point by point.
+    static constexpr double kDenseSamplesPerPixel = 2.0;
 
     explicit StripChart(QWidget* parent = nullptr);
     ~StripChart() override;
 
     // Time mode: one sample of a trace at the clock's current time, or at this reading of
-    // the seconds-since-midnight clock (a feed of many samples reads the clock once).
+    // the clock (a feed of many samples reads the clock once).
     void AddSample(int trace, double value);
-    void AddSample(int trace, double value, double secondsSinceMidnight);
+    void AddSample(int trace, double value, const TimeLineReading& now);
     // x-y mode (entered by the first point): one point of a trace, joined to the trace's
     // previous point; a trace of one point shows as a dot.
     void PlotPoint(int trace, double x, double y);
@@ -76,9 +91,11 @@ public:
     // The visible time span (time mode) and x range (x-y mode).
     double TimeSpan() const { return zoom_.time.Value(); }
     void SetTimeSpan(double seconds);
-    // The right end of the time axis: the newest sample's time on the chart's time line,
-    // seconds from the midnight before its first sample (beyond 86400 after a midnight).
-    double TimeMaximum() const { return time_.Now(); }
+    // The newest sample's time: seconds on the clock that never steps.
+    double TimeMaximum() const { return newest_; }
+    // The time scale shown: times of day (seconds from the midnight before the day before,
+    // so from 86400 on), ticks on round times. It ends within a pixel after the newest sample.
+    AxisRange TimeScale() const { return screen_.shown.horizontal; }
     double XSpan() const { return zoom_.xSpan.Value(); }
     double XMinimum() const { return kDefaultXMinimum; }
     double XMaximum() const { return XMinimum() + XSpan(); }
@@ -114,11 +131,12 @@ public:
     // colour); the legend swatch follows. An invalid trace or colour changes nothing.
     void SetTraceColour(int trace, const QColor& colour);
     QColor ColourOf(int trace) const;
-    // Memory held by the traces' histories.
+    // A trace's samples, oldest first.
+    const TraceBuffer& Samples(int trace) const;
+    // Memory held by the traces' histories, and by the plot's image while shown.
     std::size_t BytesHeld() const;
-    // A frame of the frame clock: repaints what changed since the last; false once the
-    // chart has had nothing new for a while (it then leaves the clock).
-    bool RepaintDue();
+    std::size_t ImageBytes() const { return static_cast<std::size_t>(screen_.image.sizeInBytes()); }
+    bool Frame() override;
 
     Q_INVOKABLE int sampleCount(int trace) const;
     Q_INVOKABLE double lastSample(int trace) const;
@@ -149,6 +167,8 @@ protected:
 
 private:
     enum class Handle { None, Horizontal, Value0, Value1 };
+    // What a change touched: the labels around the plot, or everything.
+    enum class Part { Labels, Whole };
 
     struct Label {
         QString caption;
@@ -163,12 +183,27 @@ private:
         double maximum = kDefaultYMaximum;
         bool hasData = false;  // an automatic axis has ranged over a sample
     };
-    // What the painting and the readers use, computed when something it depends on changes.
+    // Where everything goes, worked out from the chart's state.
     struct Geometry {
         ChartLayout layout;
         AxisRange value[kAxisCount];
-        AxisRange horizontal;
-        double legendWidth = 0.0;
+        AxisRange horizontal;            // time mode: on the time line, sample time + lineOffset
+        double lineOffset = 0.0;         // see ChartTime::LineOffset
+        std::bitset<kTraceCount> dense;  // traces drawn by pixel column
+        // Whether `next` differs only by where the time span ends, so the plot can move there.
+        bool MovesTo(const Geometry& next) const;
+    };
+    // What the screen shows, and what changed since: the one place of repaint state.
+    struct Screen {
+        Geometry shown;  // of the last frame: every paint draws this
+        // Changed since the last frame: the traces from this time on (+infinity: none).
+        double tracesFrom = std::numeric_limits<double>::infinity();
+        bool labels = false;
+        bool whole = false;
+        int idleFrames = 0;
+        QImage image;     // the plot's pixels at `shown`, while the chart is shown
+        QRect imageRect;  // where the image goes, in the chart's pixels
+        bool imageDrawn = false;
     };
 
     const Geometry& Current() const;
@@ -181,18 +216,22 @@ private:
     bool AxisInUse(int axis) const;
     bool IsLegendEntry(int label) const;
     int TitleAxis(int label) const;
-    double LegendCentre(int label) const;
+    double LegendCentre(int label, const ChartLayout& layout) const;
 
-    // Recomputes the geometry; signals and repaints all when the layout or a range moved.
-    void Refresh();
-    void ScheduleRepaint();
-    // Traces changed from this time on (minus infinity: anywhere).
+    // Says what changed; the next frame does the work.
+    void Changed(Part part);
     void TracesChanged(double from);
-    // The data region to repaint for what changed since the last frame, after moving the
-    // plot's pixels where that shows the new time span.
-    QRegion ScrollOrRepaint(const Geometry& before, const Geometry& now);
+    // Works the geometry out again; signals when the plot's edges or a range moved.
+    void Relayout();
+    void SignalLayout(const Geometry& g);
+    // The screen takes the current geometry at once, drawn whole (resize, font, palette).
+    void ShowWhole();
+    // Whether paints onto a device of this pixel ratio copy the image, drawn first if need be.
+    bool ImageReady(double ratio);
+    void DrawImage(const QRect& area);
 
     // Everything of the chart that lies in `area`, within the painter's clip.
+    void PaintPiece(QPainter& painter, const QRect& area);
     void PaintArea(QPainter& painter, const Geometry& g, const QRect& area);
     void PaintScales(QPainter& painter, const Geometry& g, const QRect& dirty);
     void PaintTimeTraces(QPainter& painter, const Geometry& g, const QRect& area);
@@ -200,16 +239,17 @@ private:
     void PaintPolyline(QPainter& painter, int trace);
     void PaintTitles(QPainter& painter, const Geometry& g);
     void PaintLegend(QPainter& painter, const Geometry& g);
-    void PaintArrows(QPainter& painter, const Geometry& g);
+    void PaintArrows(QPainter& painter, const Geometry& g, const QRect& area);
 
     Handle HandleAt(QPointF position) const;
     ZoomExtent* ExtentOf(Handle handle);
 
     Mode mode_ = Mode::Time;
-    ContinuousTime time_;
     std::vector<TraceBuffer> samples_;
     std::vector<TraceBuffer> points_;
     mutable std::array<TraceExtremes, kTraceCount> extremes_;
+    double newest_ = 0.0;      // the newest sample's time
+    double lineOffset_ = 0.0;  // with the newest reading of the clock
     std::array<int, kTraceCount> traceAxis_{};
     std::array<QColor, kTraceCount> colours_;
     std::array<Label, kLabelCount> labels_;
@@ -218,25 +258,16 @@ private:
     ChartZoom zoom_;
     mutable ChartTexts texts_;
 
-    mutable Geometry geometry_;
-    mutable bool geometryStale_ = true;
-    mutable QSize geometrySize_;
+    // The geometry of the chart's state now, for its readers; worked out when needed.
+    mutable Geometry current_;
+    mutable bool currentStale_ = true;
+    mutable QSize currentSize_;
+    // As last signalled by layoutChanged.
     double signalledLower_ = -1.0;
     double signalledReference_ = -1.0;
     AxisRange signalledRange_[kAxisCount];
 
-    // The chart stays on the frame clock while samples keep coming, and leaves it after
-    // kIdleFrames frames with nothing new.
-    static constexpr int kIdleFrames = 10;
-    int idleFrames_ = 0;
-    bool repaintDue_ = false;
-    // The newest sample's time the plot shows: the frame clock moves it on, and everything
-    // painted in between shows the same span, so that it matches what is already there.
-    double shownTime_ = 0.0;
-    // The earliest time from which a trace changed since the last frame; +infinity: none.
-    double changedFrom_ = std::numeric_limits<double>::infinity();
-    bool legendChanged_ = false;
-    bool wholeChanged_ = false;  // the next repaint covers the whole chart
+    Screen screen_;
 
     Handle dragging_ = Handle::None;
     Handle hovered_ = Handle::None;

@@ -17,6 +17,7 @@
 #include "core/Declarations.h"
 #include "core/Measurement.h"
 #include "core/Scheduler.h"
+#include "support/Frames.h"
 #include "support/LayoutChecks.h"
 #include "support/Pictures.h"
 #include "support/WindowFixture.h"
@@ -327,8 +328,8 @@ TEST_F(AutoGraphWindowTest, AFailedTransferEndsTheProgram) {
 TEST_F(AutoGraphWindowTest, ZoomingLeavesOutTheCurveBeyondTheEdge) {
     frmAutoGraph& w = OpenWindow();
     w.tbPWM->setCurrentIndex(0);
-    QTest::qWait(2 * StripChart::kRefreshIntervalMs);  // laid out, so the arrows are in place
-    DragXArrowOutwards(0.5);                           // half the plot's width: 150 becomes 75 wide
+    test::RunChartFrame();    // laid out, so the arrows are in place
+    DragXArrowOutwards(0.5);  // half the plot's width: 150 becomes 75 wide
     ASSERT_DOUBLE_EQ(w.stpGraph->xMaximum(), 75.0);
     // A Tmin of 70 puts the ramp's end (82) beyond the edge; its hysteresis (66..70) stays.
     Retype(*w.txtTmin[3], "70");
@@ -338,7 +339,7 @@ TEST_F(AutoGraphWindowTest, ZoomingLeavesOutTheCurveBeyondTheEdge) {
     gTemperature[3] = 53.5f;
     gPWMDuty[0] = 70;
     TickRefresh();
-    QTest::qWait(2 * StripChart::kRefreshIntervalMs);
+    test::RunChartFrame();
     test::KeepPicture(w.parentWidget()->grab().toImage(), "auto-control-zoomed.png");
 }
 

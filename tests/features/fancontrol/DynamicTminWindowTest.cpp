@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "core/Measurement.h"
 #include "features/fancontrol/ChannelLabel.h"
 #include "features/fancontrol/DynTminFixture.h"
+#include "support/Frames.h"
 #include "support/LayoutChecks.h"
 #include "support/Pictures.h"
 #include "widgets/UpDown.h"
@@ -251,7 +253,7 @@ TEST_F(DynamicTminChartsTest, DutyTracesFollowThePwmsEachChannelControls) {
                                            std::vector<double>{0, 0, 0, 0}));
     EXPECT_EQ(Duty(Chart(w, 1)).second, (std::vector<double>{10, 20, 30, 40}));
     // The note is shown whole beside the chart: a swatch and a gap, then the text.
-    QTest::qWait(2 * StripChart::kRefreshIntervalMs);  // the legend is laid out when it repaints
+    test::RunChartFrame();  // the legend is laid out when it repaints
     const StripChart& remote1 = Chart(w, 0);
     EXPECT_GE(remote1.Layout().Legend().width() - 14 - ChartLayout::kGap,
               QFontMetricsF(remote1.font()).horizontalAdvance("No fans controlled by Remote1"));
@@ -282,6 +284,30 @@ TEST_F(DynamicTminChartsTest, LabelsSitAtTheirValuesAndOutsideTheAxisAtItsEnds) 
     // An axis with no range puts a label at the lower edge, never divides by zero.
     EXPECT_NEAR(ChannelLabelFraction(25.0, 0.83, 0.0, 100.0), 0.63, kClose);
     EXPECT_EQ(ChannelLabelFraction(40.0, 0.83, 40.0, 40.0), 0.83);
+}
+
+// An operating point typed up to the axis's maximum moves its label to the top of the
+// chart, above the plot: the frames that follow must draw it there.
+TEST_F(DynamicTminChartsTest, AnOperatingPointAtTheTopShowsItsLabelThere) {
+    frmDynamicTmin& w = OpenWindow();
+    StripChart& chart = Chart(w, 0);
+    chart.SetAxisRange(0, 0.0, 100.0);
+    for (const int16_t opPoint : {50, 50, 100}) {
+        gOpPoint[1] = opPoint;
+        Tick();
+        test::RunChartFrame();
+    }
+    ASSERT_NEAR(chart.labelPosition(2), kLabelTop, kClose);
+    EXPECT_EQ(chart.labelCaption(2), "Op-Point");
+
+    const QImage screen = frame->screen()->grabWindow(frame->winId()).toImage();
+    const ChartLayout& layout = chart.Layout();
+    const double line = layout.LineHeight();
+    const QPointF corner(layout.Legend().left() + StripChart::kSwatchLength + ChartLayout::kGap,
+                         chart.labelPosition(2) * chart.height() - line / 2);
+    const QRect label(chart.mapTo(frame.get(), corner.toPoint()), QSize(40, static_cast<int>(line)));
+    EXPECT_GT(test::PixelsOf(screen.copy(label), chart.palette().color(QPalette::WindowText), 90), 15)
+        << "the caption's letters";
 }
 
 TEST_F(DynamicTminChartsTest, ChartsFillTheWindowShrinkToNothingAndKeepDutyLabelsBelowTheTop) {
