@@ -146,9 +146,9 @@ std::string BuildLogHeader() {
     return header;
 }
 
-bool AppendLogBlockHead(const std::string& path) {
-    return AppendLogLine(path, "\r\nKestrum Log File\r\n\r\n" + BuildLogHeader());
-}
+std::string BuildLogBlockHead() { return "\r\nKestrum Log File\r\n\r\n" + BuildLogHeader(); }
+
+bool AppendLogBlockHead(const std::string& path) { return AppendLogLine(path, BuildLogBlockHead()); }
 
 void StartLogging(int32_t intervalMs) {
     gLogIntervalMs = intervalMs;

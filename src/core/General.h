@@ -79,9 +79,13 @@ std::string BuildLogHeader();
 std::string BuildLogLine();
 void BuildLogLine(std::string& line);
 
+// The head of a log block, without its last line end: an empty line, "Kestrum Log File",
+// an empty line and the header line, each but the last ended by CR LF.
+std::string BuildLogBlockHead();
+
 // Opens a log block at the end of the file, creating it when missing and never truncating
-// it: an empty line, "Kestrum Log File", an empty line and the header, each ended by CR LF,
-// in one write. False, with nothing written, when the file cannot be opened or written.
+// it: the block head and a CR LF, in one write. False, with nothing written, when the file
+// cannot be opened or written.
 bool AppendLogBlockHead(const std::string& path);
 
 // Logging runs from line 0 at the interval, and status bar panel 1 says so; and stops.

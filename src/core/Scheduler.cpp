@@ -96,9 +96,11 @@ void StopLoggingAfterWriteFailure() {
                     MsgIcon::Exclamation, kAppTitle);
 }
 
+// A file moved away, removed or emptied while logging runs starts again with the block
+// head, so that its lines can be read on their own.
 void RunDataLog() {
     BuildLogLine(logLine);
-    if (!AppendLogLine(gLogFileName, logLine)) {
+    if (!AppendLogLine(gLogFileName, logLine, BuildLogBlockHead)) {
         StopLoggingAfterWriteFailure();
         return;
     }

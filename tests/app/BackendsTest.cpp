@@ -31,7 +31,7 @@ size_t LineCount(const std::string& text) {
 TEST(Backends, NothingChosenMeansBothLibrariesAreAbsentAndSaysHowToChoose) {
     const Environment nothingChosen[] = {
         Environment{},
-        Environment{{{"KESTRUM_SIMULATE", "0"}, {"KESTRUM_SMBUS_DEVICE", ""}}},
+        Environment{{{"KESTRUM_SIMULATE", ""}, {"KESTRUM_SMBUS_DEVICE", ""}}},
     };
     for (const Environment& environment : nothingChosen) {
         std::ostringstream errors;
@@ -65,6 +65,31 @@ TEST(Backends, SimulateInstallsTheBoardBehindTheAdapterOnlyWithoutAWord) {
     EXPECT_EQ(InstalledUsbBackend(), nullptr);
 }
 
+TEST(Backends, ASimulateValueOtherThanOneIsReportedWithTheValueTaken) {
+    for (const char* value : {"yes", "0", "true", " 1"}) {
+        for (const char* device : {"", "/dev/null"}) {
+            std::ostringstream errors;
+            auto installed = InstallBackendsFromEnvironment(
+                Environment{{{"KESTRUM_SIMULATE", value}, {"KESTRUM_SMBUS_DEVICE", device}}}, errors);
+            EXPECT_EQ(InstalledUsbBackend(), nullptr) << value;
+            const std::string text = errors.str();
+            EXPECT_EQ(text.rfind("kestrum-eval: KESTRUM_SIMULATE is set to \"" + std::string(value) +
+                                     "\", which the program does not take: KESTRUM_SIMULATE=1 starts",
+                                 0),
+                      0u)
+                << text;
+            // Then what else holds: no link chosen and how to choose one, or why the bus failed.
+            EXPECT_EQ(LineCount(text), 2u) << text;
+            const char* next = *device ? "\nkestrum-eval: PC SMBus link not available: "
+                                       : "\nkestrum-eval: no link chosen: ";
+            EXPECT_NE(text.find(next), std::string::npos) << text;
+        }
+    }
+    std::ostringstream errors;
+    auto installed = InstallBackendsFromEnvironment(Environment{{{"KESTRUM_SIMULATE", "a\nb"}}}, errors);
+    EXPECT_EQ(errors.str().rfind("kestrum-eval: KESTRUM_SIMULATE is set to \"a?b\"", 0), 0u) << "one line";
+}
+
 TEST(Backends, AnI2cDeviceThatCannotBeOpenedOrIsNoAdapterIsReported) {
     for (const char* device : {"/dev/i2c-does-not-exist", "/dev/null"}) {
         std::ostringstream errors;
@@ -86,6 +111,8 @@ TEST_F(NoLinkTest, TheBoxKeepsItsTextAndItsDetailsSayWhatWasTriedAndWhatToDo) {
                                  TempPath("KestrumFW.Hex") + " is missing\n";
     const std::pair<Environment, std::vector<std::string>> starts[] = {
         {Environment{}, {"kestrum-eval: no link chosen: "}},
+        {Environment{{{"KESTRUM_SIMULATE", "yes"}}},
+         {"kestrum-eval: KESTRUM_SIMULATE is set to \"yes\"", "kestrum-eval: no link chosen: "}},
         {Environment{{{"KESTRUM_SIMULATE", "1"}, {"KESTRUM_SMBUS_DEVICE", "/dev/i2c-does-not-exist"}}},
          {"kestrum-eval: PC SMBus link not available: ", firmware}},
     };

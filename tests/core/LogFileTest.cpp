@@ -51,6 +51,28 @@ TEST_F(LogFileTest, AppendsTheLineWithCrLfAndCreatesAMissingFile) {
     EXPECT_EQ(ReadFileBytes(path), "0,25.25 ,\r\n\r\n0.2,26 ,\r\n");
 }
 
+std::string Head() { return "\r\nHead\r\n\r\nTime ,A ,"; }
+
+TEST_F(LogFileTest, ANewOrEmptyFileStartsWithTheHeadInTheSameWrite) {
+    const std::string path = TempPath("log.csv");
+    EXPECT_TRUE(AppendLogLine(path, "0,1 ,", Head));
+    EXPECT_TRUE(AppendLogLine(path, "0.1,2 ,", Head));
+    const std::string head = Head() + "\r\n";
+    EXPECT_EQ(ReadFileBytes(path), head + "0,1 ,\r\n0.1,2 ,\r\n");
+
+    fs::resize_file(path, 0);
+    EXPECT_TRUE(AppendLogLine(path, "0.2,3 ,", Head));
+    EXPECT_EQ(ReadFileBytes(path), head + "0.2,3 ,\r\n");
+
+    // Head and line are undone together.
+    fs::resize_file(path, 0);
+    {
+        FileSizeLimit limit(head.size() + 3);
+        EXPECT_FALSE(AppendLogLine(path, "0.3,4 ,", Head));
+    }
+    EXPECT_EQ(ReadFileBytes(path), "");
+}
+
 TEST_F(LogFileTest, AFailedWriteLeavesTheFileAsItWas) {
     const std::string path = TempPath("log.csv");
     std::ofstream(path, std::ios::binary) << "Time ,\r\n";
@@ -65,7 +87,9 @@ TEST_F(LogFileTest, AFailedWriteLeavesTheFileAsItWas) {
         FileSizeLimit limit(0);
         EXPECT_FALSE(AppendLogLine(fresh, "0,"));
     }
-    EXPECT_FALSE(fs::exists(fresh)) << "a file created for the failed line is removed";
+    // Left in place, empty: a removal by path could hit a file another program put there.
+    ASSERT_TRUE(fs::exists(fresh));
+    EXPECT_EQ(fs::file_size(fresh), 0u);
     EXPECT_FALSE(AppendLogLine(tempDir.path().toStdString(), "0,")) << "a folder is not a file";
 }
 

@@ -414,7 +414,7 @@ TEST_F(SchedulerTest, ATickDoesNotStartWhileOneIsRunningAndRecoversFromAnEndedOn
     Ticks(1);
     EXPECT_EQ(depth, 1) << "the nested tick ran nothing";
     EXPECT_EQ(gLogLineCount, 1);
-    EXPECT_EQ(ReadFileBytes(TempPath("nested.csv")), "0,\r\n");
+    EXPECT_EQ(ReadFileBytes(TempPath("nested.csv")), "\r\nKestrum Log File\r\n\r\nTime ,\r\n0,\r\n");
 
     // A failed transfer ends the program from inside a tick; under test the tick unwinds.
     gGraphFormOpen = false;

@@ -204,6 +204,32 @@ TEST_F(LoggingWindowTest, ALogFileThatCannotBeWrittenShowsLoggingOffInTheWindow)
     EXPECT_TRUE(gLoggingOn);
 }
 
+TEST_F(LoggingWindowTest, AFileMovedRemovedOrEmptiedWhileLoggingStartsAgainWithTheBlockHead) {
+    const std::string path = TempPath("run.csv");
+    const std::string head = kBlockHead + "Time ,Local Temp ,Tach1 ,\r\n";
+    gLogChannel[0].Value = 30.0f;
+    gLogChannel[4].Value = 2450.0f;
+    frmLogging& window = Open();
+    Tick({0, 4}, window);
+    PressStartChoosing(window, path);
+    LogTicks(2);
+
+    // Moved away, as a rotation does: the moved file keeps its lines whole.
+    std::filesystem::rename(path, path + ".1");
+    LogTicks(1);
+    EXPECT_EQ(test::ReadFileBytes(path + ".1"), head + "0,30 ,2450 ,\r\n0.1,30 ,2450 ,\r\n");
+    EXPECT_EQ(test::ReadFileBytes(path), head + "0.2,30 ,2450 ,\r\n");
+
+    std::filesystem::remove(path);
+    LogTicks(1);
+    EXPECT_EQ(test::ReadFileBytes(path), head + "0.3,30 ,2450 ,\r\n");
+    std::filesystem::resize_file(path, 0);  // emptied in place, as a copying rotation does
+    LogTicks(1);
+    EXPECT_EQ(test::ReadFileBytes(path), head + "0.4,30 ,2450 ,\r\n");
+    EXPECT_TRUE(gLoggingOn);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 TEST_F(LoggingWindowTest, APipeIsNoLogFileInTheFilesPlaceWhileLoggingNorAtStart) {
     frmLogging& window = Open();
     Tick({0}, window);
