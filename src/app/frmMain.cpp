@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLayout>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
@@ -290,6 +291,8 @@ void frmMain::BuildStatusBar() {
         panel->setContentsMargins(4, 0, 4, 0);
         statusPanels_[i] = panel;
     }
+    // The status text gives way to the date and time: it may be cut, they may not.
+    statusPanels_[0]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     sbStatusBar->addWidget(statusPanels_[0], 1);
     sbStatusBar->addPermanentWidget(statusPanels_[1]);
     sbStatusBar->addPermanentWidget(statusPanels_[2]);
@@ -299,6 +302,10 @@ void frmMain::BuildStatusBar() {
     const QFontMetrics metrics(statusPanels_[1]->font());
     KeepSizeFor(*statusPanels_[1], WidestDateText(metrics));
     KeepSizeFor(*statusPanels_[2], WidestTimeText(metrics));
+    // No narrower than the panels side by side: a narrower status bar lays them over each
+    // other. Held by the status bar itself, so that the main window's layout keeps to it.
+    sbStatusBar->layout()->activate();
+    sbStatusBar->setMinimumWidth(sbStatusBar->minimumSizeHint().width());
 
     statusPanels_[0]->setText("Status");
     SetStatusTextSink(

@@ -16,6 +16,7 @@
 
 #include "app/QtSeams.h"
 #include "app/frmAbout.h"
+#include "core/General.h"
 #include "core/MainCommands.h"
 #include "core/Settings.h"
 #include "core/USBStuff.h"
@@ -464,6 +465,21 @@ TEST_F(MainWindowCommandsTest, RestoredFromAFarStoredPlaceTheWholeFrameIsOnTheSc
         }
     }
     main.reset();  // before the style it uses
+}
+
+TEST_F(MainWindowCommandsTest, AtItsSmallestTheWindowShowsEveryStatusPanelWhole) {
+    SaveSetting("MainWidth", "1");
+    SaveSetting("MainHeight", "1");
+    LoadMain();
+    main->show();
+    main->setWindowState(Qt::WindowNoState);
+    SetStatusText("Logging Enabled");
+    main->resize(1, 1);
+    QApplication::processEvents();
+    const auto span = [this](int panel) { return main->StatusPanel(panel)->geometry(); };
+    EXPECT_LT(span(1).right(), span(2).left());
+    EXPECT_LT(span(2).right(), span(3).left()) << "the date clear of the time";
+    EXPECT_LT(span(3).right(), main->sbStatusBar->width());
 }
 
 TEST_F(MainWindowCommandsTest, ClosingUnloadsEveryWindowThenSavesThePosition) {
