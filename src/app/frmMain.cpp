@@ -2,10 +2,12 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLayout>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
 #include <algorithm>
 #include <exception>
 
@@ -103,15 +105,34 @@ void Report(frmSplash& splash, const std::string& text) {
     splash.lblProgInfo->repaint();
 }
 
-// The frame (left, top, width, height, in pixels) moved and shrunk as little as needed to
-// lie on the available screen area.
-QRect FitOnScreen(const std::array<int, 4>& frame, const QRect& available, const QSize& minimum) {
-    const int width = std::clamp(frame[2], std::min(minimum.width(), available.width()), available.width());
-    const int height =
-        std::clamp(frame[3], std::min(minimum.height(), available.height()), available.height());
-    const int left = std::clamp(frame[0], available.left(), available.left() + available.width() - width);
-    const int top = std::clamp(frame[1], available.top(), available.top() + available.height() - height);
+// The window (its frame's left and top, its inner width and height, in pixels) moved and
+// shrunk as little as needed for the inner area and the frame's margins around it to lie on
+// the available screen area. Gives the frame's place and the inner size.
+QRect FitOnScreen(const std::array<int, 4>& window, const QRect& available, const QSize& minimum,
+                  const QMargins& frame) {
+    const int roomWidth = std::max(1, available.width() - frame.left() - frame.right());
+    const int roomHeight = std::max(1, available.height() - frame.top() - frame.bottom());
+    const int width = std::clamp(window[2], std::min(minimum.width(), roomWidth), roomWidth);
+    const int height = std::clamp(window[3], std::min(minimum.height(), roomHeight), roomHeight);
+    const int left = std::clamp(window[0], available.left(), available.left() + roomWidth - width);
+    const int top = std::clamp(window[1], available.top(), available.top() + roomHeight - height);
     return {left, top, width, height};
+}
+
+// The window manager frames a window only once it is shown: until then, reckon with a frame
+// like the one the style draws around a child window.
+QMargins EstimatedFrameMargins(const QWidget& window) {
+    const QStyle& style = *window.style();
+    const int border = style.pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &window);
+    const int titleBar = style.pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    return {border, titleBar, border, border};
+}
+
+QMargins FrameMargins(const QWidget& window) {
+    const QRect inner = window.geometry();
+    const QRect frame = window.frameGeometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
 }
 
 // A label's size fixed to what it needs to show this text.
@@ -270,6 +291,8 @@ void frmMain::BuildStatusBar() {
         panel->setContentsMargins(4, 0, 4, 0);
         statusPanels_[i] = panel;
     }
+    // The status text gives way to the date and time: it may be cut, they may not.
+    statusPanels_[0]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     sbStatusBar->addWidget(statusPanels_[0], 1);
     sbStatusBar->addPermanentWidget(statusPanels_[1]);
     sbStatusBar->addPermanentWidget(statusPanels_[2]);
@@ -279,6 +302,10 @@ void frmMain::BuildStatusBar() {
     const QFontMetrics metrics(statusPanels_[1]->font());
     KeepSizeFor(*statusPanels_[1], WidestDateText(metrics));
     KeepSizeFor(*statusPanels_[2], WidestTimeText(metrics));
+    // No narrower than the panels side by side: a narrower status bar lays them over each
+    // other. Held by the status bar itself, so that the main window's layout keeps to it.
+    sbStatusBar->layout()->activate();
+    sbStatusBar->setMinimumWidth(sbStatusBar->minimumSizeHint().width());
 
     statusPanels_[0]->setText("Status");
     SetStatusTextSink(
@@ -376,17 +403,45 @@ void frmMain::MDIForm_Unload() {
         SaveSetting(kGeometryKeys[i].key, SingleText(static_cast<float>(twips[i])));
 }
 
-// The stored values may be anything; the window still opens whole on the screen. The
-// settings themselves change only when the window next closes.
+// The stored values may be anything; the window still opens whole on the screen, title bar
+// included. The settings themselves change only when the window next closes.
 void frmMain::RestoreGeometry() {
     std::array<int, 4> pixels{};
     for (size_t i = 0; i < kGeometryKeys.size(); ++i) {
         const GeometryKey& key = kGeometryKeys[i];
         pixels[i] = TwipsToPixels(LeadingNumber(GetSetting(key.key, std::to_string(key.defaultTwips))));
     }
-    const QRect fitted = FitOnScreen(pixels, screen()->availableGeometry(), minimumSizeHint());
+    const QRect fitted =
+        FitOnScreen(pixels, screen()->availableGeometry(), minimumSizeHint(), EstimatedFrameMargins(*this));
     move(fitted.topLeft());
     resize(fitted.size());
+    placedSize_ = fitted.size();
+    placing_ = true;
+}
+
+// The first time the window shows in its normal state, its real frame is known: the whole
+// of it is brought onto the screen, should it be larger than reckoned.
+void frmMain::KeepFrameOnScreen() {
+    constexpr Qt::WindowStates kNotNormal = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (!placing_ || !isVisible() || (windowState() & kNotNormal)) return;
+    const QRect available = screen()->availableGeometry();
+    const QMargins margins = FrameMargins(*this);
+    // A window manager may report the normal state before it gives back the normal size:
+    // while the frame still covers the whole area at another size, the place is to come.
+    if (size() == placedSize_ || !frameGeometry().contains(available)) placing_ = false;
+    const QRect fitted = FitOnScreen({x(), y(), width(), height()}, available, minimumSize(), margins);
+    if (fitted == QRect(pos(), size())) return;
+    setGeometry(QRect(fitted.topLeft() + QPoint(margins.left(), margins.top()), fitted.size()));
+}
+
+bool frmMain::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    const QEvent::Type type = event->type();
+    // Looked at once the whole change has arrived: a new size comes before its new position.
+    // The flag is read last: events reach the window while its members are still being built.
+    if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowStateChange) && placing_)
+        QMetaObject::invokeMethod(this, &frmMain::KeepFrameOnScreen, Qt::QueuedConnection);
+    return handled;
 }
 
 void frmMain::MDIForm_Load(frmSplash& splash) {

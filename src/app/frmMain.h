@@ -83,6 +83,7 @@ public slots:
     void UpdateWindowMenu();
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -107,6 +108,7 @@ private:
     void UnloadEverything();
 
     void RestoreGeometry();
+    void KeepFrameOnScreen();
     void ConnectAdapter(frmSplash& splash);
     void SearchAdapterBus(frmSplash& splash);
     void SearchPcSmbus(frmSplash& splash);
@@ -121,6 +123,9 @@ private:
     TimerSwitch timerSwitch_;
     bool searchDone_ = false;
     bool unloaded_ = false;
+    // The place restored from the settings still waits for the window's real frame.
+    bool placing_ = false;
+    QSize placedSize_;
 };
 
 }  // namespace kestrum

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -15,6 +16,7 @@
 
 #include "app/QtSeams.h"
 #include "app/frmAbout.h"
+#include "core/General.h"
 #include "core/MainCommands.h"
 #include "core/Settings.h"
 #include "core/USBStuff.h"
@@ -427,6 +429,57 @@ TEST_F(MainWindowCommandsTest, StoredGeometryOfAnyKindKeepsTheWindowOnTheScreen)
         EXPECT_GT(placed.height(), 0);
         EXPECT_EQ(GetSetting("MainWidth", ""), width) << "rewritten only when the window closes";
     }
+}
+
+// A style that reckons with no window frame: only the frame the window system reports then
+// keeps the window on the screen.
+class FramelessStyle : public QProxyStyle {
+public:
+    FramelessStyle() : QProxyStyle("fusion") {}
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        if (metric == PM_TitleBarHeight || metric == PM_MdiSubWindowFrameWidth) return 0;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+TEST_F(MainWindowCommandsTest, RestoredFromAFarStoredPlaceTheWholeFrameIsOnTheScreenAndSavedSo) {
+    const QRect screen = main->screen()->availableGeometry();
+    FramelessStyle frameless;
+    for (const char* top : {"99999999", "1e300"}) {
+        for (QStyle* style : {QApplication::style(), static_cast<QStyle*>(&frameless)}) {
+            SaveSetting("MainTop", top);
+            main = std::make_unique<frmMain>();
+            main->setStyle(style);
+            LoadMain();
+            main->show();
+            main->setWindowState(Qt::WindowNoState);  // the user restores it
+            QApplication::processEvents();
+            const QRect frame = main->frameGeometry();
+            EXPECT_TRUE(screen.contains(frame))
+                << top << " " << (style == &frameless) << ": " << frame.y() << "+" << frame.height();
+            EXPECT_TRUE(main->close());
+            EXPECT_EQ(StoredGeometry(),
+                      (std::array<std::string, 4>{
+                          std::to_string(frame.x() * 15), std::to_string(frame.y() * 15),
+                          std::to_string(main->width() * 15), std::to_string(main->height() * 15)}));
+        }
+    }
+    main.reset();  // before the style it uses
+}
+
+TEST_F(MainWindowCommandsTest, AtItsSmallestTheWindowShowsEveryStatusPanelWhole) {
+    SaveSetting("MainWidth", "1");
+    SaveSetting("MainHeight", "1");
+    LoadMain();
+    main->show();
+    main->setWindowState(Qt::WindowNoState);
+    SetStatusText("Logging Enabled");
+    main->resize(1, 1);
+    QApplication::processEvents();
+    const auto span = [this](int panel) { return main->StatusPanel(panel)->geometry(); };
+    EXPECT_LT(span(1).right(), span(2).left());
+    EXPECT_LT(span(2).right(), span(3).left()) << "the date clear of the time";
+    EXPECT_LT(span(3).right(), main->sbStatusBar->width());
 }
 
 TEST_F(MainWindowCommandsTest, ClosingUnloadsEveryWindowThenSavesThePosition) {
