@@ -1,10 +1,10 @@
 // xwindow: what the smoke test asks of the X server ($DISPLAY) beyond xdotool.
-//   xwindow drawn WINDOW COMMAND...  runs the command (keys that open a window), then waits
-//                                    until another window is drawn in WINDOW: with no menu
-//                                    open, its picture has changed in a window's worth of
-//                                    pixels since just before the command
-//   xwindow close WINDOW             asks the window to close, as a window manager's close
-//                                    button does (WM_DELETE_WINDOW); the test has none
+//   xwindow menu COMMAND...  runs the command (keys that pop up a menu), waits until the menu
+//                            is drawn and prints its height and a checksum of its picture
+//   xwindow shut COMMAND...  runs the command (keys that shut the menu on the screen) and
+//                            waits until no menu is left
+//   xwindow close WINDOW     asks the window to close, as a window manager's close button
+//                            does (WM_DELETE_WINDOW); the test has none
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -18,6 +18,7 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -27,11 +28,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The smallest window covers far more; the live instruments of windows already open
-// change far fewer between two pictures.
-constexpr size_t kWindowPixels = 20000;
 constexpr auto kPatience = std::chrono::seconds(30);
 constexpr auto kPollInterval = std::chrono::milliseconds(10);
+// A colour no menu of the program shows.
+constexpr uint32_t kCoverColour = 0xFF00FF;
 
 template <typename Reply>
 std::unique_ptr<Reply, decltype(&std::free)> Owned(Reply* reply) {
@@ -48,7 +48,7 @@ class Display {
 public:
     Display() : connection_(xcb_connect(nullptr, nullptr)) {
         if (xcb_connection_has_error(connection_) != 0) throw std::runtime_error("cannot open the display");
-        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        screen_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
     }
     ~Display() { xcb_disconnect(connection_); }
     Display(const Display&) = delete;
@@ -70,20 +70,42 @@ public:
         return picture;
     }
 
-    // Menus are override-redirect windows of their own.
-    bool MenuOpen() {
+    // A window of one colour over the whole screen, painted by the server. A menu the program
+    // maps above it shows that colour until the program has drawn the menu (its windows have
+    // no background of their own), whatever the windows below do meanwhile.
+    xcb_window_t Cover() {
+        const xcb_window_t cover = xcb_generate_id(connection_);
+        const uint32_t values[] = {kCoverColour, 1};
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, cover, screen_->root, 0, 0,
+                          screen_->width_in_pixels, screen_->height_in_pixels, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen_->root_visual,
+                          XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+        xcb_map_window(connection_, cover);
+        RoundTrip();
+        return cover;
+    }
+
+    void Destroy(xcb_window_t window) {
+        xcb_destroy_window(connection_, window);
+        RoundTrip();
+    }
+
+    // The viewable windows no window manager would look after (menus, the cover), bottom to
+    // top.
+    std::vector<xcb_window_t> Unmanaged() {
+        std::vector<xcb_window_t> unmanaged;
         const auto tree =
-            Owned(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr));
-        if (!tree) return false;
+            Owned(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, screen_->root), nullptr));
+        if (!tree) return unmanaged;
         const xcb_window_t* children = xcb_query_tree_children(tree.get());
         for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
             const auto attributes = Owned(xcb_get_window_attributes_reply(
                 connection_, xcb_get_window_attributes(connection_, children[i]), nullptr));
             if (attributes && attributes->override_redirect &&
                 attributes->map_state == XCB_MAP_STATE_VIEWABLE)
-                return true;
+                unmanaged.push_back(children[i]);
         }
-        return false;
+        return unmanaged;
     }
 
     void Close(xcb_window_t window) {
@@ -96,11 +118,15 @@ public:
         message.data.data32[1] = XCB_CURRENT_TIME;
         xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT,
                        reinterpret_cast<const char*>(&message));
-        // A round trip: the server has sent the message before the connection ends.
-        std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+        // The server has sent the message before the connection ends.
+        RoundTrip();
     }
 
 private:
+    void RoundTrip() {
+        std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    }
+
     xcb_atom_t Atom(const char* name) {
         const auto reply = Owned(xcb_intern_atom_reply(
             connection_, xcb_intern_atom(connection_, 0, static_cast<uint16_t>(std::strlen(name)), name),
@@ -109,15 +135,25 @@ private:
     }
 
     xcb_connection_t* connection_;
-    xcb_window_t root_ = 0;
+    xcb_screen_t* screen_ = nullptr;
 };
 
-size_t ChangedPixels(const Picture& before, const Picture& after) {
-    if (before.width != after.width || before.height != after.height) return after.pixels.size();
-    size_t changed = 0;
-    for (size_t i = 0; i < after.pixels.size() && i < before.pixels.size(); ++i)
-        if (((before.pixels[i] ^ after.pixels[i]) & 0xFFFFFFu) != 0) ++changed;
-    return changed;
+bool Drawn(const Picture& picture) {
+    for (const uint32_t pixel : picture.pixels)
+        if ((pixel & 0xFFFFFFu) == kCoverColour) return false;
+    return !picture.pixels.empty();
+}
+
+// FNV-1a over the size and the colours: equal pictures, equal sums.
+uint64_t Checksum(const Picture& picture) {
+    uint64_t sum = 14695981039346656037u;
+    const auto add = [&sum](uint32_t word) {
+        for (int byte = 0; byte < 4; ++byte) sum = (sum ^ ((word >> (8 * byte)) & 0xFFu)) * 1099511628211u;
+    };
+    add(picture.width);
+    add(picture.height);
+    for (const uint32_t pixel : picture.pixels) add(pixel & 0xFFFFFFu);
+    return sum;
 }
 
 // Runs the command and waits for it to end; true when it ends with status 0.
@@ -128,39 +164,66 @@ bool Run(char* command[]) {
     return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-bool Drawn(Display& display, xcb_window_t window, char* command[]) {
-    const Picture before = display.Take(window);
+// The picture of the menu the command pops up, once the program has drawn it all.
+std::optional<Picture> DrawnMenu(Display& display, xcb_window_t cover, char* command[]) {
+    if (!Run(command)) {
+        std::cerr << "xwindow: " << command[0] << " failed\n";
+        return std::nullopt;
+    }
+    const Clock::time_point deadline = Clock::now() + kPatience;
+    while (Clock::now() < deadline) {
+        std::this_thread::sleep_for(kPollInterval);
+        const std::vector<xcb_window_t> unmanaged = display.Unmanaged();
+        const auto found = std::find(unmanaged.begin(), unmanaged.end(), cover);
+        if (found == unmanaged.end() || found + 1 == unmanaged.end()) continue;
+        Picture picture = display.Take(*(found + 1));
+        if (Drawn(picture)) return picture;
+    }
+    std::cerr << "xwindow: no menu drawn\n";
+    return std::nullopt;
+}
+
+bool Menu(Display& display, char* command[]) {
+    const xcb_window_t cover = display.Cover();
+    const std::optional<Picture> menu = DrawnMenu(display, cover, command);
+    display.Destroy(cover);
+    if (!menu) return false;
+    std::cout << menu->height << ' ' << std::hex << Checksum(*menu) << '\n';
+    return true;
+}
+
+// The program takes keys that reach a menu still holding the keyboard as the menu's, even
+// when it has already shut it: keys after those that shut a menu wait until it is gone.
+bool Shut(Display& display, char* command[]) {
     if (!Run(command)) {
         std::cerr << "xwindow: " << command[0] << " failed\n";
         return false;
     }
     const Clock::time_point deadline = Clock::now() + kPatience;
-    size_t most = 0;
-    while (Clock::now() < deadline) {
+    while (!display.Unmanaged().empty()) {
+        if (Clock::now() >= deadline) {
+            std::cerr << "xwindow: a menu is still open\n";
+            return false;
+        }
         std::this_thread::sleep_for(kPollInterval);
-        const size_t changed = ChangedPixels(before, display.Take(window));
-        most = std::max(most, changed);
-        if (changed < kWindowPixels || display.MenuOpen()) continue;
-        // Once the menus are shut, a menu is no longer what changed.
-        if (ChangedPixels(before, display.Take(window)) >= kWindowPixels) return true;
     }
-    std::cerr << "xwindow: no window drawn in " << window << " (at most " << most << " pixels changed)\n";
-    return false;
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
     const std::string command = argc > 2 ? argv[1] : "";
-    if ((command != "drawn" || argc < 4) && (command != "close" || argc != 3)) {
-        std::cerr << "usage: xwindow drawn WINDOW COMMAND..., xwindow close WINDOW\n";
+    if (command != "menu" && command != "shut" && (command != "close" || argc != 3)) {
+        std::cerr << "usage: xwindow menu COMMAND..., xwindow shut COMMAND..., xwindow close WINDOW\n";
         return 2;
     }
     try {
         Display display;
-        const auto window = static_cast<xcb_window_t>(std::stoul(argv[2], nullptr, 0));
-        if (command == "close") display.Close(window);
-        return command == "drawn" && !Drawn(display, window, argv + 3) ? 1 : 0;
+        if (command == "menu") return Menu(display, argv + 2) ? 0 : 1;
+        if (command == "shut") return Shut(display, argv + 2) ? 0 : 1;
+        display.Close(static_cast<xcb_window_t>(std::stoul(argv[2], nullptr, 0)));
+        return 0;
     } catch (const std::exception& error) {
         std::cerr << "xwindow: " << error.what() << '\n';
         return 1;
