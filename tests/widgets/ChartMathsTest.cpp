@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -15,6 +17,7 @@
 #include "widgets/instruments/ChartLayout.h"
 #include "widgets/instruments/ChartTime.h"
 #include "widgets/instruments/ChartZoom.h"
+#include "widgets/instruments/PlotImage.h"
 #include "widgets/instruments/TraceBuffer.h"
 #include "widgets/instruments/TraceExtremes.h"
 
@@ -162,12 +165,12 @@ TEST(ChartFrame, PlansAMoveOnlyByWholePixelsWithinThePlot) {
     EXPECT_EQ(columns(inPlace->strips[1]), std::pair(650 - 20 - 7, image.right()));
     EXPECT_EQ(inPlace->strips[1].height(), image.height());
 
-    // Three pixels on: the columns the frame uncovered, and the left edge's columns.
+    // Three pixels on: the columns the frame uncovered, and those up to the left frame.
     const std::optional<ImageMove> on = plan(shown + 0.3, shown - 0.05);
     ASSERT_TRUE(on);
     EXPECT_EQ(on->shift, 3);
     EXPECT_EQ(columns(on->strips[1]), std::pair(650 - 3 - 1 - 7, image.right()));
-    EXPECT_EQ(columns(on->strips[0]), std::pair(image.left(), 51 + 7));
+    EXPECT_EQ(columns(on->strips[0]), std::pair(image.left(), 51));
 
     // A trace last fed days ago, or at a time no int holds: from the image's left edge.
     for (const double longAgo : {shown - 3 * 86400.0, -1e300}) {
@@ -177,18 +180,36 @@ TEST(ChartFrame, PlansAMoveOnlyByWholePixelsWithinThePlot) {
     }
 }
 
-TEST(ChartFrame, MovesAnImagesRowsLeftKeepingTheUncoveredColumns) {
-    QImage image(6, 2, QImage::Format_RGB32);
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 6; ++x) image.setPixel(x, y, qRgb(x, y, 0));
-    MoveLeft(image, 2);
-    for (int y = 0; y < 2; ++y) {
-        for (int x = 0; x < 4; ++x) EXPECT_EQ(image.pixel(x, y), qRgb(x + 2, y, 0));
-        for (int x = 4; x < 6; ++x) EXPECT_EQ(image.pixel(x, y), qRgb(x, y, 0));
-    }
-    const QImage before = image;
-    MoveLeft(image, 6);
-    EXPECT_EQ(image, before) << "a move by the whole width moves nothing";
+// Drawn and copied in the chart's coordinates; moved left, the columns uncovered at the
+// right keep what they had until drawn again.
+TEST(PlotImage, MovesLeftAndCopiesInTheChartsCoordinates) {
+    PlotImage image;
+    const QRect rect(10, 5, 6, 2);
+    image.Reset(rect, 1.0);
+    const auto paintColumns = [&](const QRect& area, int tint) {
+        image.Draw(area, [&](QPainter& painter) {
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                painter.fillRect(QRect(x, rect.top(), 1, rect.height()), QColor(x + tint, 0, 0));
+        });
+    };
+    paintColumns(rect, 0);
+    image.MarkDrawn();
+    EXPECT_TRUE(image.Drawn(1.0));
+    EXPECT_FALSE(image.Drawn(2.0));
+    image.Move(2);  // chart column x now shows what x + 2 showed
+    paintColumns(QRect(15, 5, 1, 2), 100);
+
+    QImage screen(20, 10, QImage::Format_RGB32);
+    screen.fill(Qt::black);
+    QPainter painter(&screen);
+    image.CopyTo(painter, QRect(8, 6, 12, 1));  // one row, beyond the image at both ends
+    painter.end();
+    const auto red = [&](int x, int y) { return qRed(screen.pixel(x, y)); };
+    for (int x = 10; x <= 13; ++x) EXPECT_EQ(red(x, 6), x + 2) << x;
+    EXPECT_EQ(red(14, 6), 14) << "uncovered, not drawn again: as it was";
+    EXPECT_EQ(red(15, 6), 115) << "drawn again";
+    EXPECT_EQ(red(9, 6), 0) << "only the image";
+    EXPECT_EQ(red(10, 5), 0) << "only the area asked for";
 }
 
 TEST(AxisTicks, RangesCoverTheDataWithRoundEnds) {

@@ -407,21 +407,20 @@ TEST_F(StripChartTest, TheArrowsZoomTheTimeAndXSpansWithinLimits) {
     EXPECT_DOUBLE_EQ(chart->xSpan(), span) << "a drag inside the plot zooms nothing";
 }
 
-// Feeding never paints; the frame clock's next frame paints once whatever came, and a
-// chart with nothing new leaves the clock, which then stops.
-TEST_F(StripChartTest, AddingASampleNeverPaintsAndFramesCoalesceAndEnd) {
+// Feeding never paints; the next frame paints once whatever came, and with nothing new
+// no frame is to come.
+TEST_F(StripChartTest, AddingASampleNeverPaintsAndFramesCoalesce) {
     chart->SetAxisRange(0, 0.0, 10.0);
     ShowAndSettle();
     chart->AddSample(0, 1.0);
     chart->SetLabelCaption(1, "Local = 25.25°C");
+    EXPECT_TRUE(FrameClock::Requested(*chart));
     QApplication::processEvents();
     EXPECT_EQ(counter.paints, 0) << "the repaint waits for the frame";
     for (int i = 0; i < 50; ++i) {
         clock.Advance(0.05);
         chart->AddSample(0, i % 7);
-        QApplication::processEvents();
     }
-    EXPECT_EQ(counter.paints, 0);
     RunChartFrame();
     EXPECT_EQ(counter.paints, 1) << "fifty samples and a caption: one paint";
 
@@ -434,56 +433,53 @@ TEST_F(StripChartTest, AddingASampleNeverPaintsAndFramesCoalesceAndEnd) {
     const QRect plotAndScale =
         layout.Plot().adjusted(-2, -2, 2, 2).united(layout.HorizontalScale()).toAlignedRect();
     EXPECT_TRUE(plotAndScale.contains(counter.lastRect));
-
-    ASSERT_TRUE(FrameClock::Joined(*chart));
-    for (int frame = 1; frame < StripChart::kIdleFrames; ++frame) FrameClock::RunFrame();
-    EXPECT_TRUE(FrameClock::Joined(*chart));
-    FrameClock::RunFrame();
-    EXPECT_FALSE(FrameClock::Joined(*chart)) << "no longer fed, it leaves instead of waking the program";
-    EXPECT_FALSE(FrameClock::Running());
-    EXPECT_EQ(counter.paints, 2);
+    EXPECT_FALSE(FrameClock::Requested(*chart));
+    EXPECT_FALSE(FrameClock::Pending()) << "nothing new: nothing wakes the program";
 }
 
-// A frame may hide, delete or add charts: the clock runs each chart still joined once, and
-// none it no longer knows.
+// A frame may hide, delete or ask for charts: the clock runs each that asked and still
+// waits when its turn comes, once, and none that has gone.
 TEST_F(StripChartTest, AFrameThatHidesOrDeletesOtherChartsSkipsNoneAndTouchesNoneGone) {
     struct Client final : FrameClient {
         std::function<void()> onFrame;
         int frames = 0;
-        ~Client() { FrameClock::Leave(*this); }
-        bool Frame() override {
+        ~Client() { FrameClock::Withdraw(*this); }
+        void Frame() override {
             ++frames;
             if (onFrame) onFrame();
-            return true;
         }
     };
     QWidget window;
     window.resize(700, 400);
     auto* deleted = new StripChart(&window);
     auto* hidden = new StripChart(&window);
-    auto* fed = new StripChart(&window);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     Client first;
+    auto doomed = std::make_unique<Client>();
+    Client withdrawn;
     Client last;
     Client added;
-    FrameClock::Join(first);
-    for (StripChart* c : {deleted, hidden, fed}) c->AddSample(0, 1.0);
-    FrameClock::Join(last);
+    FrameClock::Request(first);
+    for (StripChart* c : {deleted, hidden}) c->AddSample(0, 1.0);
+    for (Client* c : {doomed.get(), &withdrawn, &last}) FrameClock::Request(*c);
     first.onFrame = [&] {
         delete deleted;
         hidden->hide();
-        FrameClock::Join(added);
+        doomed.reset();
+        FrameClock::Withdraw(withdrawn);
+        FrameClock::Request(added);
     };
     FrameClock::RunFrame();
     EXPECT_EQ(first.frames, 1);
+    EXPECT_EQ(withdrawn.frames, 0);
     EXPECT_EQ(last.frames, 1) << "none skipped";
-    EXPECT_EQ(added.frames, 0) << "joined during the frame: from the next one";
-    EXPECT_FALSE(FrameClock::Joined(*hidden));
-    EXPECT_TRUE(FrameClock::Joined(*fed));
-    first.onFrame = nullptr;
+    EXPECT_EQ(added.frames, 0) << "asked during the frame: in the next one";
+    EXPECT_FALSE(FrameClock::Requested(*hidden));
+    EXPECT_TRUE(FrameClock::Pending());
     FrameClock::RunFrame();
     EXPECT_EQ(added.frames, 1);
+    EXPECT_EQ(first.frames, 1) << "a frame each time it asks";
 }
 
 TEST_F(StripChartTest, AHiddenChartKeepsItsSamplesAndDoesNoPaintingWork) {
@@ -510,7 +506,7 @@ TEST_F(StripChartTest, AHiddenChartKeepsItsSamplesAndDoesNoPaintingWork) {
     RunChartFrame();
     EXPECT_EQ(hidden->sampleCount(0), 100);
     EXPECT_EQ(hiddenPaints.paints, 0);
-    EXPECT_FALSE(FrameClock::Joined(*hidden));
+    EXPECT_FALSE(FrameClock::Requested(*hidden));
     EXPECT_EQ(hidden->ImageBytes(), 0u) << "no image held";
     EXPECT_GE(shownPaints.paints, 1) << "the shown one, fed alike, did paint";
     EXPECT_GT(shown->ImageBytes(), 0u);
@@ -575,10 +571,10 @@ TEST_F(StripChartTest, APartlyCoveredChartPaintsThePixelsOfAWholePaint) {
 }
 
 // Frame after frame the screen shows a whole paint of the frame's state, though the image
-// only moves and draws its newest columns: with samples of one to three a frame, a gap, a
-// trace fed once and one now and then, a label moved to the top and back, a window over
-// part of the plot, and samples beyond the automatic axis arriving between a frame and
-// its paint. The reference is a hidden twin fed alike, which paints its state afresh.
+// only moves and draws its newest columns: with samples of one to three a frame, a dense
+// trace, a gap, a trace fed once and one now and then, a label moved to the top and back, a
+// window over part of the plot, and samples beyond the automatic axis arriving between a
+// frame and its paint. The reference is a hidden twin fed alike, which paints it afresh.
 TEST_F(StripChartTest, EveryFrameShowsAWholePaintOfItsState) {
     QWidget window;
     window.resize(640, 360);
@@ -598,10 +594,19 @@ TEST_F(StripChartTest, EveryFrameShowsAWholePaintOfItsState) {
         c.SetTimeSpan(20.0);
         for (int i = 0; i < 4; ++i) c.SetLabelCaption(i + 1, QString("Trace %1").arg(i));
     });
+    // Trace 0 at 80 Hz: more samples than twice the plot's columns, drawn column by column.
+    const auto fast = [&](StripChart& c) {
+        const TimeLineReading now = clock.TimeLine();
+        for (int k = 3; k >= 0; --k) {
+            const double t = now.monotonic - k * 0.0125;
+            c.AddSample(0, Wave(0, t) + std::fmod(t * 13.7, 1.5), {t, now.toLocal});
+        }
+    };
     for (int i = 0; i < 500; ++i) {
         clock.Advance(0.05);
         both([&](StripChart& c) {
-            for (int trace = 0; trace < 4; ++trace) c.AddSample(trace, Wave(trace, i * 0.05));
+            fast(c);
+            for (int trace = 1; trace < 4; ++trace) c.AddSample(trace, Wave(trace, i * 0.05));
         });
     }
     window.show();
@@ -611,9 +616,8 @@ TEST_F(StripChartTest, EveryFrameShowsAWholePaintOfItsState) {
     for (int frame = 0; frame < 36; ++frame) {
         for (int i = 0; i < 1 + frame % 3; ++i) {  // 1 to 3 samples a frame: part and whole pixels
             clock.Advance(0.05);
-            const double t = clock.Elapsed();
             both([&](StripChart& c) {
-                c.AddSample(0, Wave(0, t));
+                fast(c);
                 c.AddSample(1, frame > 10 && frame < 14 ? NAN : 30.0);  // a gap
                 if (frame == 20 && i == 0) c.AddSample(2, 45.0);        // once, long after
                 if (frame % 10 == 5) c.AddSample(3, 40.0 + frame % 4);  // now and then

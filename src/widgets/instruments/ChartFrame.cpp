@@ -1,7 +1,6 @@
 #include "widgets/instruments/ChartFrame.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace kestrum {
 
@@ -32,23 +31,12 @@ std::optional<ImageMove> PlanMove(const QRect& image, const QRectF& plot, double
     const double first = std::clamp(std::floor(from), static_cast<double>(image.left()),
                                     static_cast<double>(image.right()) + 1);
     move.strips[1] = QRect(QPoint(static_cast<int>(first), image.top()), image.bottomRight());
-    // The columns up to the left frame, and the traces' ends just inside it.
+    // The columns up to the left frame: the margin, the frame and the scale's ticks stay,
+    // and the traces cross them. Inside, moved pixels are those a whole paint draws.
     if (shift > 0)
-        move.strips[0] = QRect(QPoint(image.left(), image.top()),
-                               QPoint(left + static_cast<int>(std::ceil(reach)), image.bottom()))
-                             .intersected(image);
+        move.strips[0] =
+            QRect(QPoint(image.left(), image.top()), QPoint(left, image.bottom())).intersected(image);
     return move;
-}
-
-void MoveLeft(QImage& image, int pixels) {
-    if (pixels <= 0 || pixels >= image.width()) return;
-    const auto bytesPerPixel = static_cast<std::size_t>(image.depth() / 8);
-    const std::size_t offset = static_cast<std::size_t>(pixels) * bytesPerPixel;
-    const std::size_t kept = static_cast<std::size_t>(image.width() - pixels) * bytesPerPixel;
-    for (int y = 0; y < image.height(); ++y) {
-        uchar* row = image.scanLine(y);
-        std::memmove(row, row + offset, kept);
-    }
 }
 
 }  // namespace kestrum

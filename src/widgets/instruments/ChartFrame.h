@@ -1,11 +1,10 @@
 #pragma once
 // How a time chart follows the clock cheaply. The chart keeps its plot (the grid and the
-// traces) in an image of its own. The time span ends on a whole pixel, so that as time moves
-// on, the image moves left by whole pixels, and only what moving cannot show is drawn into
-// it again: the newest columns at the right, and the columns at the left that stay where
-// they are (the frame, the scale's edge, the traces' ends).
+// traces) in an image of its own (PlotImage). The time span ends on a whole pixel, so that
+// as time moves on, the image moves left by whole pixels, and only what moving cannot show
+// is drawn into it again: the newest columns at the right, and the columns at the left that
+// stay where they are (the margin, the frame, the scale's ticks).
 
-#include <QImage>
 #include <QRect>
 #include <QRectF>
 #include <array>
@@ -48,9 +47,5 @@ struct ImageMove {
 // change from anywhere.
 std::optional<ImageMove> PlanMove(const QRect& image, const QRectF& plot, double pixelsPerSecond,
                                   double shownEnd, double end, double changedFrom, double reach);
-
-// Moves every row of the image left by `pixels` device pixels; the columns uncovered at
-// the right keep what they had.
-void MoveLeft(QImage& image, int pixels);
 
 }  // namespace kestrum

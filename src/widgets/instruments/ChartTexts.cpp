@@ -13,7 +13,10 @@ void ChartTexts::SetFont(const QFont& font) {
     timeLabelRoom_ = metrics_.horizontalAdvance(QStringLiteral("00 00 00")) + 2 * lineHeight_;
     numberLabelRoom_ = metrics_.horizontalAdvance(QStringLiteral("1000")) + 2 * lineHeight_;
     for (ScaleLabels& labels : valueLabels_) labels.measured = false;
-    for (Label& label : horizontalLabels_) label.text.clear();
+    for (Label& label : horizontalLabels_) {
+        label.text.clear();
+        label.laidOut.setText(QString());
+    }
 }
 
 const ChartTexts::ScaleLabels& ChartTexts::ValueLabels(int axis, const AxisRange& range) {
@@ -42,6 +45,7 @@ const ChartTexts::Label& ChartTexts::HorizontalLabel(double value, double step, 
     label.step = key;
     label.text = clockTime ? TimeLabel(value) : TickLabel(value, step);
     label.width = Width(label.text);
+    label.laidOut.setText(label.text);
     return label;
 }
 

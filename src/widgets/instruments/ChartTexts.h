@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QStaticText>
 #include <QString>
 #include <array>
 #include <vector>
@@ -20,6 +21,7 @@ public:
         double step = 0.0;
         QString text;
         double width = 0.0;
+        QStaticText laidOut;  // the text shaped once, drawn at its top left
     };
     // The tick labels of a value axis and the widest of them, kept while the range stays.
     struct ScaleLabels {
@@ -37,8 +39,9 @@ public:
     QString Elided(const QString& text, double width) const {
         return metrics_.elidedText(text, Qt::ElideRight, width);
     }
-    // The line height, whole pixels.
+    // The line height, whole pixels; the height of the font's text.
     double LineHeight() const { return lineHeight_; }
+    double TextHeight() const { return metrics_.height(); }
     // Room a clock time or an x value takes on the horizontal scale, label and spacing.
     double TimeLabelRoom() const { return timeLabelRoom_; }
     double NumberLabelRoom() const { return numberLabelRoom_; }

@@ -1,6 +1,7 @@
 #include "widgets/instruments/FrameClock.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
@@ -9,43 +10,48 @@
 namespace kestrum::FrameClock {
 namespace {
 
-bool Contains(const std::vector<FrameClient*>& clients, const FrameClient* client) {
-    return std::find(clients.begin(), clients.end(), client) != clients.end();
-}
-
 class Frames final : public QObject {
 public:
     explicit Frames(QObject* owner) : QObject(owner) {
-        timer_.setInterval(kIntervalMs);
+        timer_.setSingleShot(true);
+        timer_.setTimerType(Qt::PreciseTimer);
         connect(&timer_, &QTimer::timeout, this, [this] { Run(); });
     }
 
-    void Join(FrameClient& client) {
-        if (!Contains(clients_, &client)) clients_.push_back(&client);
-        if (!timer_.isActive()) timer_.start();
+    void Request(FrameClient& client) {
+        if (std::find(due_.begin(), due_.end(), &client) == due_.end()) due_.push_back(&client);
+        if (timer_.isActive()) return;
+        const qint64 since = last_.isValid() ? last_.elapsed() : kIntervalMs;
+        timer_.start(static_cast<int>(std::max<qint64>(0, kIntervalMs - since)));
     }
-    void Leave(const FrameClient& client) {
-        std::erase(clients_, &client);
-        if (clients_.empty()) timer_.stop();
+    void Withdraw(const FrameClient& client) {
+        std::erase(due_, &client);
+        // One whose turn in the frame running now has not come yet is passed over.
+        std::replace(running_.begin(), running_.end(), const_cast<FrameClient*>(&client),
+                     static_cast<FrameClient*>(nullptr));
+        if (due_.empty()) timer_.stop();
     }
-    bool Joined(const FrameClient& client) const { return Contains(clients_, &client); }
-    bool Running() const { return timer_.isActive(); }
+    bool Requested(const FrameClient& client) const {
+        return std::find(due_.begin(), due_.end(), &client) != due_.end();
+    }
+    bool Pending() const { return timer_.isActive(); }
 
-    // A frame may make clients join, leave or end: it walks a copy of the list and runs
-    // only those still joined when their turn comes. Both lists keep their capacity, so a
-    // steady frame allocates nothing.
+    // The clients that asked run in turn; what they ask for meanwhile comes in the next
+    // frame. Both lists keep their capacity, so a steady frame allocates nothing.
     void Run() {
-        running_.assign(clients_.begin(), clients_.end());
-        for (FrameClient* client : running_) {
-            if (!Joined(*client)) continue;
-            if (!client->Frame()) std::erase(clients_, client);  // by address: it may be gone
-        }
-        if (clients_.empty()) timer_.stop();
+        timer_.stop();
+        last_.start();
+        running_.swap(due_);
+        due_.clear();
+        for (std::size_t i = 0; i < running_.size(); ++i)
+            if (FrameClient* client = running_[i]) client->Frame();
+        running_.clear();
     }
 
 private:
     QTimer timer_;
-    std::vector<FrameClient*> clients_;
+    QElapsedTimer last_;  // since the last frame
+    std::vector<FrameClient*> due_;
     std::vector<FrameClient*> running_;
 };
 
@@ -63,12 +69,12 @@ Frames& Shared() {
 
 }  // namespace
 
-void Join(FrameClient& client) { Shared().Join(client); }
-void Leave(FrameClient& client) {
-    if (Existing()) Existing()->Leave(client);
+void Request(FrameClient& client) { Shared().Request(client); }
+void Withdraw(FrameClient& client) {
+    if (Existing()) Existing()->Withdraw(client);
 }
-bool Joined(const FrameClient& client) { return Existing() && Existing()->Joined(client); }
-bool Running() { return Existing() && Existing()->Running(); }
+bool Requested(const FrameClient& client) { return Existing() && Existing()->Requested(client); }
+bool Pending() { return Existing() && Existing()->Pending(); }
 void RunFrame() { Shared().Run(); }
 
 }  // namespace kestrum::FrameClock

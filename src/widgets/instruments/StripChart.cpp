@@ -1,6 +1,7 @@
 #include "widgets/instruments/StripChart.h"
 
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
@@ -44,7 +45,7 @@ StripChart::StripChart(QWidget* parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
-StripChart::~StripChart() { FrameClock::Leave(*this); }
+StripChart::~StripChart() { FrameClock::Withdraw(*this); }
 
 // ---- feeding ----
 
@@ -395,15 +396,12 @@ void StripChart::Changed(Part part) {
 
 void StripChart::TracesChanged(double from) {
     screen_.tracesFrom = std::min(screen_.tracesFrom, from);
-    if (!isVisible()) return;
-    screen_.idleFrames = 0;
-    FrameClock::Join(*this);
+    if (isVisible()) FrameClock::Request(*this);
 }
 
-bool StripChart::Frame() {
+void StripChart::Frame() {
     const bool nothing = !screen_.labels && !screen_.whole && screen_.tracesFrom == kNowhere;
-    if (nothing) return ++screen_.idleFrames < kIdleFrames;
-    if (!isVisible()) return false;
+    if (nothing || !isVisible()) return;
     const Geometry before = screen_.shown;
     const double from = std::exchange(screen_.tracesFrom, kNowhere);
     const bool labels = std::exchange(screen_.labels, false);
@@ -415,23 +413,26 @@ bool StripChart::Frame() {
     const QRectF plot = g.layout.Plot();
     const double span = g.horizontal.maximum - g.horizontal.minimum;
     std::optional<ImageMove> move;
-    if (!whole && screen_.imageDrawn && mode_ == Mode::Time && before.MovesTo(g) && span > 0.0)
-        move = PlanMove(screen_.imageRect, plot, plot.width() / span, before.horizontal.maximum,
+    if (!whole && screen_.image.Drawn() && mode_ == Mode::Time && before.MovesTo(g) && span > 0.0)
+        move = PlanMove(screen_.image.Rect(), plot, plot.width() / span, before.horizontal.maximum,
                         g.horizontal.maximum, from == kEverywhere ? from : from + g.lineOffset, kSampleReach);
     if (!move) {
         // Drawn now, not when painted: samples may come before the paint.
-        screen_.imageDrawn = false;
+        screen_.image.Forget();
         ImageReady(devicePixelRatioF());
         update();
     } else {
-        MoveLeft(screen_.image, move->shift * static_cast<int>(screen_.image.devicePixelRatio()));
-        for (const QRect& strip : move->strips)
-            if (!strip.isEmpty()) DrawImage(strip);
+        screen_.image.Move(move->shift);
+        // The window system moves what it shows alike (on X, in the server), or repaints it
+        // where it cannot (a window over part of the plot): either way the image is copied.
         if (move->shift > 0) {
-            update(screen_.imageRect);
+            scroll(-move->shift, 0, screen_.image.Rect());
             update(g.layout.HorizontalScale().toAlignedRect());
-        } else {
-            for (const QRect& strip : move->strips) update(strip);
+        }
+        for (const QRect& strip : move->strips) {
+            if (strip.isEmpty()) continue;
+            DrawImage(strip);
+            update(strip);
         }
         if (labels) {
             update(g.layout.TitleBand().toAlignedRect());
@@ -440,40 +441,35 @@ bool StripChart::Frame() {
     }
     // Last: a window's slot may hide or delete this chart.
     SignalLayout(g);
-    return true;
 }
 
 void StripChart::ShowWhole() {
     currentStale_ = true;
     screen_.shown = Current();
-    screen_.imageDrawn = false;
+    screen_.image.Forget();
     update();
 }
 
 bool StripChart::ImageReady(double ratio) {
-    // Only a shown chart keeps an image, and only whole device pixels copy as they are drawn.
-    if (!isVisible() || ratio != devicePixelRatioF() || ratio != std::floor(ratio)) return false;
-    if (screen_.imageDrawn && screen_.image.devicePixelRatio() == ratio) return true;
+    if (!isVisible()) return false;
+    if (screen_.image.Drawn(ratio)) return true;
+    // Only a shown chart keeps an image, of its own ratio (a picture at another is painted
+    // afresh), and only whole device pixels copy as they are drawn.
+    if (ratio != devicePixelRatioF() || ratio != std::floor(ratio)) return false;
     // Drawn whole from the chart's state now, and the screen takes its geometry.
     currentStale_ = true;
     screen_.shown = Current();
     const QRectF plot = screen_.shown.layout.Plot();
     const QRect rect = plot.adjusted(-kTraceWidth, -kTraceWidth, kTraceWidth, kTraceWidth).toAlignedRect();
     if (rect.isEmpty()) return false;
-    const QSize pixels = rect.size() * static_cast<int>(ratio);
-    if (screen_.image.size() != pixels) screen_.image = QImage(pixels, QImage::Format_RGB32);
-    screen_.image.setDevicePixelRatio(ratio);
-    screen_.imageRect = rect;
+    screen_.image.Reset(rect, ratio);
     DrawImage(rect);
-    screen_.imageDrawn = true;
+    screen_.image.MarkDrawn();
     return true;
 }
 
 void StripChart::DrawImage(const QRect& area) {
-    QPainter painter(&screen_.image);
-    painter.translate(-screen_.imageRect.topLeft());
-    painter.setClipRect(area);
-    PaintArea(painter, screen_.shown, area);
+    screen_.image.Draw(area, [this, &area](QPainter& painter) { PaintArea(painter, screen_.shown, area); });
 }
 
 void StripChart::paintEvent(QPaintEvent* event) {
@@ -483,18 +479,12 @@ void StripChart::paintEvent(QPaintEvent* event) {
         screen_.shown = Current();
     }
     QPainter painter(this);
-    const bool image = ImageReady(painter.device()->devicePixelRatioF());
-    const QRect imageRect = image ? screen_.imageRect : QRect();
-    const double ratio = screen_.image.devicePixelRatio();
+    // The ratio of what is painted on, the window's buffer or a picture: cheaper to ask of it.
+    const double ratio = painter.paintEngine()->paintDevice()->devicePixelRatioF();
+    const QRect imageRect = ImageReady(ratio) ? screen_.image.Rect() : QRect();
     for (const QRect& piece : event->region()) {
         const QRect copied = piece.intersected(imageRect);
-        if (!copied.isEmpty()) {
-            // Within one rectangle the copy is a plain blit; within a region of several it
-            // goes line by line through the blending code.
-            const QRect source = copied.translated(-imageRect.topLeft());
-            painter.setClipRect(copied);
-            painter.drawImage(copied, screen_.image, QRect(source.topLeft() * ratio, source.size() * ratio));
-        }
+        if (!copied.isEmpty()) screen_.image.CopyTo(painter, copied);
         for (const QRect& rest : Around(piece, copied))
             if (!rest.isEmpty()) PaintPiece(painter, rest);
     }
@@ -520,16 +510,15 @@ void StripChart::showEvent(QShowEvent* event) {
     // Being shown paints everything: what changed while hidden needs no frame of its own.
     screen_.tracesFrom = kNowhere;
     screen_.labels = screen_.whole = false;
-    FrameClock::Leave(*this);
+    FrameClock::Withdraw(*this);
     Relayout();
     ShowWhole();
 }
 
 void StripChart::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    FrameClock::Leave(*this);
-    screen_.image = QImage();
-    screen_.imageDrawn = false;
+    FrameClock::Withdraw(*this);
+    screen_.image.Release();
 }
 
 void StripChart::changeEvent(QEvent* event) {

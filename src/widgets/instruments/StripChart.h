@@ -17,10 +17,11 @@
 // sample: the widest time span a user can zoom out to (600 s) at the fastest feed
 // (20 Hz) with slack. That is 192 KiB a trace, 2.6 MiB for a chart of 14 traces.
 
-#include <QImage>
+#include <QLineF>
 #include <QList>
 #include <QPointF>
 #include <QRect>
+#include <QStaticText>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -35,6 +36,7 @@
 #include "widgets/instruments/ChartTexts.h"
 #include "widgets/instruments/ChartZoom.h"
 #include "widgets/instruments/FrameClock.h"
+#include "widgets/instruments/PlotImage.h"
 #include "widgets/instruments/TraceBuffer.h"
 #include "widgets/instruments/TraceExtremes.h"
 
@@ -62,8 +64,6 @@ public:
     static constexpr double kDefaultXMinimum = 0.0;
     static constexpr double kDefaultYMinimum = 0.0;
     static constexpr double kDefaultYMaximum = 100.0;
-    // Frames with nothing new after which a chart leaves the frame clock.
-    static constexpr int kIdleFrames = 10;
     static constexpr double kTraceWidth = 1.5;
     static constexpr double kDotRadius = 3.5;
     static constexpr double kSwatchLength = 14.0;
@@ -135,8 +135,8 @@ public:
     const TraceBuffer& Samples(int trace) const;
     // Memory held by the traces' histories, and by the plot's image while shown.
     std::size_t BytesHeld() const;
-    std::size_t ImageBytes() const { return static_cast<std::size_t>(screen_.image.sizeInBytes()); }
-    bool Frame() override;
+    std::size_t ImageBytes() const { return screen_.image.Bytes(); }
+    void Frame() override;
 
     Q_INVOKABLE int sampleCount(int trace) const;
     Q_INVOKABLE double lastSample(int trace) const;
@@ -173,6 +173,7 @@ private:
     struct Label {
         QString caption;
         mutable double captionWidth = -1.0;  // measured when first needed; below 0: not yet
+        mutable QStaticText laidOut;         // shaped when first drawn
         int trace = -1;
         bool shown = true;
         double position = -1.0;  // below 0: in the default legend order
@@ -200,10 +201,7 @@ private:
         double tracesFrom = std::numeric_limits<double>::infinity();
         bool labels = false;
         bool whole = false;
-        int idleFrames = 0;
-        QImage image;     // the plot's pixels at `shown`, while the chart is shown
-        QRect imageRect;  // where the image goes, in the chart's pixels
-        bool imageDrawn = false;
+        PlotImage image;  // the plot at `shown`, while the chart is shown
     };
 
     const Geometry& Current() const;
@@ -275,6 +273,7 @@ private:
     double dragStartValue_ = 0.0;
 
     std::vector<QPointF> polyline_;  // reused by every paint
+    std::vector<QLineF> lines_;
 };
 
 }  // namespace kestrum

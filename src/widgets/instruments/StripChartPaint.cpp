@@ -1,12 +1,13 @@
 // The strip chart's painting: everything of the chart that lies in an area, drawn from one
 // geometry, so that pieces painted apart meet as one paint of the whole.
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <utility>
+#include <vector>
 
 #include "widgets/instruments/ChartFrame.h"
 #include "widgets/instruments/ChartTime.h"
@@ -54,28 +55,45 @@ void FillAround(QPainter& painter, const QRectF& area, const QRectF& hole, const
 
 bool ValidTrace(int trace) { return trace >= 0 && trace < StripChart::kTraceCount; }
 
-// A line along a row or a column, cut to the area with room to spare, so that the pixels in
-// the area are those of the whole line: the raster engine walks a line whole and clips it
-// pixel by pixel.
-void Line(QPainter& painter, QPointF from, QPointF to, const QRect& area) {
-    const double left = area.left() - 2.0;
-    const double right = area.right() + 3.0;
-    const double top = area.top() - 2.0;
-    const double bottom = area.bottom() + 3.0;
-    if (from.y() == to.y()) {
-        if (from.y() < top || from.y() > bottom) return;
-        const double first = std::max(std::min(from.x(), to.x()), left);
-        const double last = std::min(std::max(from.x(), to.x()), right);
-        if (first <= last) painter.drawLine(QPointF(first, from.y()), QPointF(last, from.y()));
-    } else if (from.x() == to.x()) {
-        if (from.x() < left || from.x() > right) return;
-        const double first = std::max(std::min(from.y(), to.y()), top);
-        const double last = std::min(std::max(from.y(), to.y()), bottom);
-        if (first <= last) painter.drawLine(QPointF(from.x(), first), QPointF(from.x(), last));
-    } else {
-        painter.drawLine(from, to);
+// Lines along rows or columns, cut to the area with room to spare, so that the pixels in
+// the area are those of the whole lines (the raster engine walks a line whole and clips it
+// pixel by pixel), and drawn in one call.
+class CutLines {
+public:
+    CutLines(std::vector<QLineF>& lines, const QRect& area)
+        : lines_(lines),
+          left_(area.left() - 2.0),
+          right_(area.right() + 3.0),
+          top_(area.top() - 2.0),
+          bottom_(area.bottom() + 3.0) {}
+
+    void Add(QPointF from, QPointF to) {
+        if (from.y() == to.y()) {
+            if (from.y() < top_ || from.y() > bottom_) return;
+            const double first = std::max(std::min(from.x(), to.x()), left_);
+            const double last = std::min(std::max(from.x(), to.x()), right_);
+            if (first <= last) lines_.emplace_back(first, from.y(), last, from.y());
+        } else if (from.x() == to.x()) {
+            if (from.x() < left_ || from.x() > right_) return;
+            const double first = std::max(std::min(from.y(), to.y()), top_);
+            const double last = std::min(std::max(from.y(), to.y()), bottom_);
+            if (first <= last) lines_.emplace_back(from.x(), first, from.x(), last);
+        } else {
+            lines_.emplace_back(from, to);
+        }
     }
-}
+    void Draw(QPainter& painter) {
+        if (!lines_.empty()) painter.drawLines(lines_.data(), static_cast<int>(lines_.size()));
+        lines_.clear();
+    }
+
+private:
+    std::vector<QLineF>& lines_;
+    double left_;
+    double right_;
+    double top_;
+    double bottom_;
+};
 
 }  // namespace
 
@@ -90,14 +108,16 @@ void StripChart::PaintArea(QPainter& painter, const Geometry& g, const QRect& ar
     painter.fillRect(plot, colours.color(QPalette::Base));
 
     PaintScales(painter, g, area);
-    const double ratio = painter.device()->devicePixelRatioF();
+    const double ratio = painter.paintEngine()->paintDevice()->devicePixelRatioF();
     const QRectF frame(QPointF(PixelCentre(plot.left(), ratio), PixelCentre(plot.top(), ratio)),
                        QPointF(PixelCentre(plot.right(), ratio), PixelCentre(plot.bottom(), ratio)));
     painter.setPen(QPen(Mix(colours.color(QPalette::Base), colours.color(QPalette::Text), 0.45), 0));
-    for (const auto& [from, to] :
-         {std::pair(frame.topLeft(), frame.topRight()), std::pair(frame.bottomLeft(), frame.bottomRight()),
-          std::pair(frame.topLeft(), frame.bottomLeft()), std::pair(frame.topRight(), frame.bottomRight())})
-        Line(painter, from, to, area);
+    CutLines edges(lines_, area);
+    edges.Add(frame.topLeft(), frame.topRight());
+    edges.Add(frame.bottomLeft(), frame.bottomRight());
+    edges.Add(frame.topLeft(), frame.bottomLeft());
+    edges.Add(frame.topRight(), frame.bottomRight());
+    edges.Draw(painter);
 
     // Traces over the frame, their full width kept where they run along an edge (a fan
     // curve at 100 %).
@@ -121,7 +141,7 @@ void StripChart::PaintArea(QPainter& painter, const Geometry& g, const QRect& ar
 // Grid lines, tick marks and tick labels, each line on a device pixel's centre.
 void StripChart::PaintScales(QPainter& painter, const Geometry& g, const QRect& dirty) {
     const QPalette& colours = palette();
-    const double ratio = painter.device()->devicePixelRatioF();
+    const double ratio = painter.paintEngine()->paintDevice()->devicePixelRatioF();
     const QRectF plot = g.layout.Plot();
     const double line = g.layout.LineHeight();
     const double tickLength = ChartLayout::kTickLength;
@@ -142,17 +162,19 @@ void StripChart::PaintScales(QPainter& painter, const Geometry& g, const QRect& 
     };
 
     // The grid follows axis 0 and the horizontal scale; axis 1 has its own ticks on the right.
+    CutLines lines(lines_, dirty);
     painter.setPen(QPen(Mix(colours.color(QPalette::Base), colours.color(QPalette::Text), 0.12), 0));
     for (int i = 0; i < g.value[0].TickCount(); ++i) {
         const double y = tickY(0, i);
         if (y > plot.top() + 1 && y < plot.bottom() - 1)
-            Line(painter, QPointF(plot.left(), y), QPointF(plot.right(), y), dirty);
+            lines.Add(QPointF(plot.left(), y), QPointF(plot.right(), y));
     }
     for (int i = 0; i < horizontal.TickCount(); ++i) {
         const double x = tickX(i);
         if (x > plot.left() + 1 && x < plot.right() - 1)
-            Line(painter, QPointF(x, plot.top()), QPointF(x, plot.bottom()), dirty);
+            lines.Add(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
     }
+    lines.Draw(painter);
     painter.setPen(QPen(Mix(colours.color(QPalette::Window), colours.color(QPalette::WindowText), 0.45), 0));
     for (int axis = 0; axis < kAxisCount; ++axis) {
         if (!AxisInUse(axis)) continue;
@@ -160,11 +182,12 @@ void StripChart::PaintScales(QPainter& painter, const Geometry& g, const QRect& 
         const double outwards = axis == 0 ? -tickLength : tickLength;
         for (int i = 0; i < g.value[axis].TickCount(); ++i) {
             const double y = tickY(axis, i);
-            Line(painter, QPointF(edge, y), QPointF(edge + outwards, y), dirty);
+            lines.Add(QPointF(edge, y), QPointF(edge + outwards, y));
         }
     }
     for (int i = 0; i < horizontal.TickCount(); ++i)
-        Line(painter, QPointF(tickX(i), bottom), QPointF(tickX(i), bottom + tickLength), dirty);
+        lines.Add(QPointF(tickX(i), bottom), QPointF(tickX(i), bottom + tickLength));
+    lines.Draw(painter);
 
     // The labels, each where it does not touch the area left out.
     painter.setPen(colours.color(QPalette::WindowText));
@@ -195,7 +218,8 @@ void StripChart::PaintScales(QPainter& painter, const Geometry& g, const QRect& 
         if (x - half < 0 || x + half > rightmost ||
             !dirty.intersects(box.toAlignedRect().adjusted(-1, -1, 1, 1)))
             continue;
-        painter.drawText(box, Qt::AlignCenter, label.text);
+        // Shaped once: these labels are drawn again at every move of the plot.
+        painter.drawStaticText(QPointF(x - half, labelTop + (line - texts_.TextHeight()) / 2), label.laidOut);
     }
 }
 
@@ -220,6 +244,8 @@ void StripChart::PaintTimeTraces(QPainter& painter, const Geometry& g, const QRe
         std::size_t first = std::max(shown, buffer.FirstAtOrAfter(fromTime));
         if (first > shown) --first;
         const std::size_t end = std::min(buffer.Size(), buffer.FirstAtOrAfter(toTime) + 1);
+        // All on one side of the area, its samples draw nothing there (not even a lone dot).
+        if (first >= end || buffer[end - 1].key < fromTime || buffer[first].key > toTime) continue;
 
         polyline_.clear();
         QPen pen(ColourOf(trace), 1.0, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin);
@@ -340,12 +366,14 @@ void StripChart::PaintLegend(QPainter& painter, const Geometry& g) {
                              ColourOf(entry.trace));
         }
         painter.setPen(text);
-        // A caption that fits is drawn as it is, without measuring it again to elide it.
-        const QRectF box(textLeft, y - line / 2, textWidth, line);
-        if (CaptionWidth(entry) <= textWidth)
-            painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, entry.caption);
-        else
-            painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, texts_.Elided(entry.caption, textWidth));
+        // A caption that fits is drawn as shaped when it was last set; one too wide, elided.
+        if (CaptionWidth(entry) <= textWidth) {
+            if (entry.laidOut.text() != entry.caption) entry.laidOut.setText(entry.caption);
+            painter.drawStaticText(QPointF(textLeft, y - texts_.TextHeight() / 2), entry.laidOut);
+        } else {
+            painter.drawText(QRectF(textLeft, y - line / 2, textWidth, line),
+                             Qt::AlignLeft | Qt::AlignVCenter, texts_.Elided(entry.caption, textWidth));
+        }
     }
 }
 
