@@ -18,7 +18,6 @@ constexpr double kEverywhere = -std::numeric_limits<double>::infinity();
 constexpr double kNowhere = std::numeric_limits<double>::infinity();
 
 bool ValidTrace(int trace) { return trace >= 0 && trace < StripChart::kTraceCount; }
-bool ValidLabel(int label) { return label >= 0 && label < StripChart::kLabelCount; }
 bool ValidAxis(int axis) { return axis >= 0 && axis < StripChart::kAxisCount; }
 
 // The rect less a hole: up to four bands, empty rects for none.
@@ -39,7 +38,6 @@ StripChart::StripChart(QWidget* parent)
       points_(kTraceCount, TraceBuffer(kPointCapacity)),
       lineOffset_(ChartTime::LineOffset(0.0)),
       texts_(font()) {
-    for (int label = 1; label < kLabelCount; ++label) labels_[label].trace = label - 1;
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -57,7 +55,10 @@ void StripChart::AddSample(int trace, double value, const TimeLineReading& now) 
     // A trace's times only grow, whatever the clock said.
     const double time = buffer.Empty() ? now.monotonic : std::max(now.monotonic, buffer.Newest().key);
     newest_ = std::max(newest_, time);
-    lineOffset_ = ChartTime::LineOffset(now.toLocal, lineOffset_);
+    if (now.toLocal != toLocal_) {
+        toLocal_ = now.toLocal;
+        lineOffset_ = ChartTime::LineOffset(toLocal_, lineOffset_);
+    }
     // The trace's line changes from its newest sample on.
     const double changedFrom = buffer.Empty() ? time : buffer.Newest().key;
     buffer.Push(time, value);
@@ -142,8 +143,7 @@ void StripChart::SetAxisAutomatic(int axis) {
 }
 
 void StripChart::SetAxisTitleLabel(int axis, int label) {
-    if (!ValidAxis(axis) || axis == 0 || !(label == -1 || ValidLabel(label)) || label == 0) return;
-    axisTitleLabel_[axis] = label;
+    if (axis != 1 || !labels_.SetAxisTitle(label)) return;
     Relayout();
     Changed(Part::Whole);
 }
@@ -156,59 +156,26 @@ bool StripChart::AxisInUse(int axis) const {
 // ---- labels ----
 
 void StripChart::SetLabelCaption(int label, const QString& caption) {
-    if (!ValidLabel(label) || labels_[label].caption == caption) return;
-    labels_[label].caption = caption;
-    labels_[label].captionWidth = -1.0;
-    Changed(Part::Labels);
+    if (labels_.SetCaption(label, caption)) Changed(Part::Labels);
 }
 
 void StripChart::SetLabelTrace(int label, int trace) {
-    if (!ValidLabel(label) || labels_[label].trace == trace) return;
-    labels_[label].trace = ValidTrace(trace) ? trace : -1;
-    Changed(Part::Labels);
+    if (labels_.SetTrace(label, ValidTrace(trace) ? trace : -1)) Changed(Part::Labels);
 }
 
 void StripChart::SetLabelShown(int label, bool shown) {
-    if (!ValidLabel(label) || labels_[label].shown == shown) return;
-    labels_[label].shown = shown;
-    Changed(Part::Labels);
+    if (labels_.SetShown(label, shown)) Changed(Part::Labels);
 }
 
 void StripChart::SetLabelPosition(int label, double fractionFromTop) {
-    if (!ValidLabel(label) || !std::isfinite(fractionFromTop)) return;
-    const double position = std::clamp(fractionFromTop, 0.0, 1.0);
-    if (labels_[label].position == position) return;
-    labels_[label].position = position;
-    Changed(Part::Labels);
+    if (labels_.SetPosition(label, fractionFromTop)) Changed(Part::Labels);
 }
 
 void StripChart::ResetLabelPosition(int label) {
-    if (!ValidLabel(label) || labels_[label].position < 0.0) return;
-    labels_[label].position = -1.0;
-    Changed(Part::Labels);
+    if (labels_.ResetPosition(label)) Changed(Part::Labels);
 }
 
-int StripChart::LabelTrace(int label) const { return ValidLabel(label) ? labels_[label].trace : -1; }
-
-int StripChart::TitleAxis(int label) const {
-    for (int axis = 0; axis < kAxisCount; ++axis)
-        if (axisTitleLabel_[axis] == label) return axis;
-    return -1;
-}
-
-bool StripChart::IsLegendEntry(int label) const { return label > 0 && TitleAxis(label) < 0; }
-
-// A placed entry sits at its fraction; the others stack in label order from the plot's
-// top, skipping hidden and empty ones.
-double StripChart::LegendCentre(int label, const ChartLayout& layout) const {
-    if (labels_[label].position >= 0.0) return layout.LabelCentre(labels_[label].position);
-    int slot = 0;
-    for (int before = 1; before < label; ++before) {
-        const Label& other = labels_[before];
-        if (IsLegendEntry(before) && other.shown && !other.caption.isEmpty() && other.position < 0.0) ++slot;
-    }
-    return layout.LegendSlotCentre(slot);
-}
+int StripChart::LabelTrace(int label) const { return ChartLabels::Valid(label) ? labels_[label].trace : -1; }
 
 void StripChart::SetTraceColour(int trace, const QColor& colour) {
     if (!ValidTrace(trace) || !colour.isValid() || colours_[trace] == colour) return;
@@ -250,15 +217,15 @@ QList<QPointF> StripChart::points(int trace) const {
 }
 
 QString StripChart::labelCaption(int label) const {
-    return ValidLabel(label) ? labels_[label].caption : QString();
+    return ChartLabels::Valid(label) ? labels_[label].caption : QString();
 }
-bool StripChart::labelShown(int label) const { return ValidLabel(label) && labels_[label].shown; }
+bool StripChart::labelShown(int label) const { return ChartLabels::Valid(label) && labels_[label].shown; }
 
 double StripChart::labelPosition(int label) const {
-    if (!ValidLabel(label)) return 0.0;
+    if (!ChartLabels::Valid(label)) return 0.0;
     const ChartLayout& layout = Current().layout;
-    if (!IsLegendEntry(label)) return layout.ToFraction(layout.TitleBand().center().y());
-    return layout.ToFraction(LegendCentre(label, layout));
+    if (labels_.IsTitle(label)) return layout.ToFraction(layout.TitleBand().center().y());
+    return layout.ToFraction(labels_.LegendCentre(label, layout));
 }
 
 // ---- geometry ----
@@ -355,18 +322,8 @@ bool StripChart::DataRange(int axis, double& minimum, double& maximum) const {
 }
 
 double StripChart::LegendWidth() const {
-    double widest = 0.0;
-    for (int label = 1; label < kLabelCount; ++label)
-        if (IsLegendEntry(label) && labels_[label].shown && !labels_[label].caption.isEmpty())
-            widest = std::max(widest, CaptionWidth(labels_[label]));
+    const double widest = labels_.WidestInLegend(texts_);
     return widest > 0.0 ? std::ceil(widest + kSwatchLength + ChartLayout::kGap * 2) : 0.0;
-}
-
-// Measured once per caption and font: a hidden chart's legend, rewritten on every update,
-// costs nothing until the chart lays itself out.
-double StripChart::CaptionWidth(const Label& label) const {
-    if (label.captionWidth < 0.0) label.captionWidth = texts_.Width(label.caption);
-    return label.captionWidth;
 }
 
 void StripChart::Relayout() {
@@ -375,33 +332,41 @@ void StripChart::Relayout() {
 }
 
 void StripChart::SignalLayout(const Geometry& g) {
-    const double lower = g.layout.PlotLowerEdge();
-    const double reference = g.layout.ReferenceHeight();
-    bool changed = lower != signalledLower_ || reference != signalledReference_;
-    for (int axis = 0; axis < kAxisCount; ++axis)
-        changed = changed || !(g.value[axis] == signalledRange_[axis]);
-    if (!changed) return;
-    signalledLower_ = lower;
-    signalledReference_ = reference;
-    for (int axis = 0; axis < kAxisCount; ++axis) signalledRange_[axis] = g.value[axis];
+    const LayoutTold now{g.layout.PlotLowerEdge(), g.layout.ReferenceHeight(), {g.value[0], g.value[1]}};
+    if (now == told_) return;
+    told_ = now;
     emit layoutChanged();
 }
 
 // ---- frames ----
 
 void StripChart::Changed(Part part) {
+    const bool asked = Pending();
     (part == Part::Labels ? screen_.labels : screen_.whole) = true;
-    TracesChanged(kNowhere);
+    if (!asked) AskForFrame();
 }
 
 void StripChart::TracesChanged(double from) {
+    const bool asked = Pending();
     screen_.tracesFrom = std::min(screen_.tracesFrom, from);
+    if (!asked) AskForFrame();
+}
+
+bool StripChart::Pending() const { return screen_.labels || screen_.whole || screen_.tracesFrom != kNowhere; }
+
+// A hidden chart asks for nothing: being shown paints it whole.
+void StripChart::AskForFrame() {
     if (isVisible()) FrameClock::Request(*this);
 }
 
+void StripChart::ForgetChanges() {
+    screen_.tracesFrom = kNowhere;
+    screen_.labels = screen_.whole = false;
+    FrameClock::Withdraw(*this);
+}
+
 void StripChart::Frame() {
-    const bool nothing = !screen_.labels && !screen_.whole && screen_.tracesFrom == kNowhere;
-    if (nothing || !isVisible()) return;
+    if (!Pending() || !isVisible()) return;
     const Geometry before = screen_.shown;
     const double from = std::exchange(screen_.tracesFrom, kNowhere);
     const bool labels = std::exchange(screen_.labels, false);
@@ -508,16 +473,14 @@ void StripChart::resizeEvent(QResizeEvent* event) {
 void StripChart::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // Being shown paints everything: what changed while hidden needs no frame of its own.
-    screen_.tracesFrom = kNowhere;
-    screen_.labels = screen_.whole = false;
-    FrameClock::Withdraw(*this);
+    ForgetChanges();
     Relayout();
     ShowWhole();
 }
 
 void StripChart::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    FrameClock::Withdraw(*this);
+    ForgetChanges();
     screen_.image.Release();
 }
 
@@ -525,7 +488,7 @@ void StripChart::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         texts_.SetFont(font());
-        for (Label& label : labels_) label.captionWidth = -1.0;
+        labels_.ForgetWidths();
         Relayout();
         ShowWhole();
     } else if (event->type() == QEvent::PaletteChange) {
@@ -557,18 +520,18 @@ ZoomExtent* StripChart::ExtentOf(Handle handle) {
 void StripChart::mousePressEvent(QMouseEvent* event) {
     const Handle handle = event->button() == Qt::LeftButton ? HandleAt(event->position()) : Handle::None;
     if (handle == Handle::None) return QWidget::mousePressEvent(event);
-    dragging_ = handle;
-    dragStart_ = event->position();
-    dragStartValue_ = ExtentOf(handle)->Value();
+    pointer_.dragging = handle;
+    pointer_.start = event->position();
+    pointer_.startValue = ExtentOf(handle)->Value();
     event->accept();
     update();
 }
 
 void StripChart::mouseMoveEvent(QMouseEvent* event) {
-    if (dragging_ == Handle::None) {
+    if (pointer_.dragging == Handle::None) {
         const Handle handle = HandleAt(event->position());
-        if (handle != hovered_) {
-            hovered_ = handle;
+        if (handle != pointer_.hovered) {
+            pointer_.hovered = handle;
             if (handle == Handle::Horizontal)
                 setCursor(Qt::SizeHorCursor);
             else if (handle != Handle::None)
@@ -581,28 +544,28 @@ void StripChart::mouseMoveEvent(QMouseEvent* event) {
     }
     event->accept();
     const QRectF plot = screen_.shown.layout.Plot();
-    const QPointF moved = event->position() - dragStart_;
-    const bool horizontal = dragging_ == Handle::Horizontal;
-    ZoomExtent* extent = ExtentOf(dragging_);
-    const double value = horizontal ? extent->Dragged(dragStartValue_, moved.x(), plot.width())
-                                    : extent->Dragged(dragStartValue_, -moved.y(), plot.height());
+    const QPointF moved = event->position() - pointer_.start;
+    const bool horizontal = pointer_.dragging == Handle::Horizontal;
+    ZoomExtent* extent = ExtentOf(pointer_.dragging);
+    const double value = horizontal ? extent->Dragged(pointer_.startValue, moved.x(), plot.width())
+                                    : extent->Dragged(pointer_.startValue, -moved.y(), plot.height());
     if (!extent->Set(value)) return;
     Relayout();
     Changed(Part::Whole);
 }
 
 void StripChart::mouseReleaseEvent(QMouseEvent* event) {
-    if (dragging_ == Handle::None || event->button() != Qt::LeftButton)
+    if (pointer_.dragging == Handle::None || event->button() != Qt::LeftButton)
         return QWidget::mouseReleaseEvent(event);
-    dragging_ = Handle::None;
+    pointer_.dragging = Handle::None;
     event->accept();
     update();
 }
 
 void StripChart::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
-    if (hovered_ == Handle::None || dragging_ != Handle::None) return;
-    hovered_ = Handle::None;
+    if (pointer_.hovered == Handle::None || pointer_.dragging != Handle::None) return;
+    pointer_.hovered = Handle::None;
     unsetCursor();
     update();
 }

@@ -21,7 +21,6 @@
 #include <QList>
 #include <QPointF>
 #include <QRect>
-#include <QStaticText>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -32,6 +31,7 @@
 
 #include "platform/Seams.h"
 #include "widgets/instruments/AxisTicks.h"
+#include "widgets/instruments/ChartLabels.h"
 #include "widgets/instruments/ChartLayout.h"
 #include "widgets/instruments/ChartTexts.h"
 #include "widgets/instruments/ChartZoom.h"
@@ -52,7 +52,7 @@ public:
     enum class Mode { Time, XY };
 
     static constexpr int kTraceCount = 16;
-    static constexpr int kLabelCount = 16;
+    static constexpr int kLabelCount = ChartLabels::kCount;
     static constexpr int kAxisCount = 2;
     static constexpr double kFastestFeedHz = 20.0;
     static constexpr std::size_t kSampleCapacity = 12288;
@@ -170,14 +170,6 @@ private:
     // What a change touched: the labels around the plot, or everything.
     enum class Part { Labels, Whole };
 
-    struct Label {
-        QString caption;
-        mutable double captionWidth = -1.0;  // measured when first needed; below 0: not yet
-        mutable QStaticText laidOut;         // shaped when first drawn
-        int trace = -1;
-        bool shown = true;
-        double position = -1.0;  // below 0: in the default legend order
-    };
     struct Axis {
         bool fixed = false;
         double minimum = kDefaultYMinimum;
@@ -210,15 +202,15 @@ private:
     bool DataRange(int axis, double& minimum, double& maximum) const;
     double HorizontalStart() const;
     double LegendWidth() const;
-    double CaptionWidth(const Label& label) const;
     bool AxisInUse(int axis) const;
-    bool IsLegendEntry(int label) const;
-    int TitleAxis(int label) const;
-    double LegendCentre(int label, const ChartLayout& layout) const;
 
-    // Says what changed; the next frame does the work.
+    // Says what changed; the next frame does the work. The first change since the last
+    // frame asks for one.
     void Changed(Part part);
     void TracesChanged(double from);
+    bool Pending() const;
+    void AskForFrame();
+    void ForgetChanges();
     // Works the geometry out again; signals when the plot's edges or a range moved.
     void Relayout();
     void SignalLayout(const Geometry& g);
@@ -247,11 +239,11 @@ private:
     std::vector<TraceBuffer> points_;
     mutable std::array<TraceExtremes, kTraceCount> extremes_;
     double newest_ = 0.0;      // the newest sample's time
-    double lineOffset_ = 0.0;  // with the newest reading of the clock
+    double toLocal_ = 0.0;     // of the newest reading of the clock
+    double lineOffset_ = 0.0;  // from it
     std::array<int, kTraceCount> traceAxis_{};
     std::array<QColor, kTraceCount> colours_;
-    std::array<Label, kLabelCount> labels_;
-    std::array<int, kAxisCount> axisTitleLabel_ = {0, -1};
+    ChartLabels labels_;
     std::array<Axis, kAxisCount> axes_;
     ChartZoom zoom_;
     mutable ChartTexts texts_;
@@ -260,17 +252,25 @@ private:
     mutable Geometry current_;
     mutable bool currentStale_ = true;
     mutable QSize currentSize_;
-    // As last signalled by layoutChanged.
-    double signalledLower_ = -1.0;
-    double signalledReference_ = -1.0;
-    AxisRange signalledRange_[kAxisCount];
+    // What layoutChanged last told of: the plot's edges and the value ranges.
+    struct LayoutTold {
+        double lower = -1.0;
+        double reference = -1.0;
+        AxisRange value[kAxisCount];
+        bool operator==(const LayoutTold&) const = default;
+    };
+    LayoutTold told_;
 
     Screen screen_;
 
-    Handle dragging_ = Handle::None;
-    Handle hovered_ = Handle::None;
-    QPointF dragStart_;
-    double dragStartValue_ = 0.0;
+    // The zoom arrow the pointer drags or hovers over, and where the drag started.
+    struct Pointer {
+        Handle dragging = Handle::None;
+        Handle hovered = Handle::None;
+        QPointF start;
+        double startValue = 0.0;
+    };
+    Pointer pointer_;
 
     std::vector<QPointF> polyline_;  // reused by every paint
     std::vector<QLineF> lines_;

@@ -335,12 +335,12 @@ void StripChart::PaintTitles(QPainter& painter, const Geometry& g) {
     bold.setBold(true);
     painter.setFont(bold);
     painter.setPen(palette().color(QPalette::WindowText));
-    const Label& title = labels_[0];
+    const ChartLabels::Label& title = labels_[0];
     const double left = g.layout.ValueArrow(0).right() + ChartLayout::kGap;
     if (title.shown)
         painter.drawText(QRectF(left, band.top(), plot.right() - left, band.height()),
                          Qt::AlignLeft | Qt::AlignVCenter, title.caption);
-    const int second = axisTitleLabel_[1];
+    const int second = labels_.AxisTitle();
     if (second >= 0 && labels_[second].shown && AxisInUse(1)) {
         const double right = g.layout.ValueArrow(1).left() - ChartLayout::kGap;
         painter.drawText(QRectF(plot.left(), band.top(), right - plot.left(), band.height()),
@@ -357,9 +357,9 @@ void StripChart::PaintLegend(QPainter& painter, const Geometry& g) {
     const double textWidth = std::max(0.0, legend.right() - textLeft);
     const QColor text = palette().color(QPalette::WindowText);
     for (int label = 1; label < kLabelCount; ++label) {
-        const Label& entry = labels_[label];
-        if (!IsLegendEntry(label) || !entry.shown || entry.caption.isEmpty()) continue;
-        const double y = LegendCentre(label, g.layout);
+        if (!labels_.InLegend(label)) continue;
+        const ChartLabels::Label& entry = labels_[label];
+        const double y = labels_.LegendCentre(label, g.layout);
         if (ValidTrace(entry.trace)) {
             painter.setRenderHint(QPainter::Antialiasing, false);
             painter.fillRect(QRectF(legend.left(), std::round(y) - 1, kSwatchLength, 3),
@@ -367,7 +367,7 @@ void StripChart::PaintLegend(QPainter& painter, const Geometry& g) {
         }
         painter.setPen(text);
         // A caption that fits is drawn as shaped when it was last set; one too wide, elided.
-        if (CaptionWidth(entry) <= textWidth) {
+        if (labels_.CaptionWidth(label, texts_) <= textWidth) {
             if (entry.laidOut.text() != entry.caption) entry.laidOut.setText(entry.caption);
             painter.drawStaticText(QPointF(textLeft, y - texts_.TextHeight() / 2), entry.laidOut);
         } else {
@@ -385,7 +385,10 @@ void StripChart::PaintArrows(QPainter& painter, const Geometry& g, const QRect& 
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     const auto colourOf = [&](Handle handle) {
-        return (dragging_ == handle || (dragging_ == Handle::None && hovered_ == handle)) ? active : normal;
+        return (pointer_.dragging == handle ||
+                (pointer_.dragging == Handle::None && pointer_.hovered == handle))
+                   ? active
+                   : normal;
     };
     const auto paintPair = [&](const QRectF& box, bool horizontal, Handle handle) {
         if (!area.intersects(box.toAlignedRect())) return;
