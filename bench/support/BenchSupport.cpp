@@ -64,13 +64,10 @@ BoardRig::BoardRig() {
 }
 
 void BenchClock::Advance(double seconds) {
-    monotonic += seconds;
-    now = std::fmod(now + seconds, 86400.0);
-}
-
-TimeLineReading BenchClock::TimeLine() {
-    const double toLocal = std::fmod(now - monotonic, 86400.0);
-    return {monotonic, toLocal < 0.0 ? toLocal + 86400.0 : toLocal};
+    monotonic_ += seconds;
+    now_ = std::fmod(now_ + seconds, 86400.0);
+    const double toLocal = std::fmod(now_ - monotonic_, 86400.0);
+    toLocal_ = toLocal < 0.0 ? toLocal + 86400.0 : toLocal;
 }
 
 void BoardRig::TickAfter(double seconds) {

@@ -22,15 +22,18 @@ double ReportAllocations(benchmark::State& state, int64_t before);
 
 class BenchClock final : public Clock {
 public:
-    double now = 36000.0;    // seconds since midnight
-    double monotonic = 0.0;  // seconds, never stepped back
     // Both clocks moved on; the time of day wraps at midnight.
     void Advance(double seconds);
-    float SecondsSinceMidnight() override { return static_cast<float>(now); }
-    TimeLineReading TimeLine() override;
+    float SecondsSinceMidnight() override { return static_cast<float>(now_); }
+    TimeLineReading TimeLine() override { return {monotonic_, toLocal_}; }
     void Nap(float) override {}
     std::string DateText() override { return {}; }
     std::string TimeText() override { return {}; }
+
+private:
+    double now_ = 36000.0;    // seconds since midnight
+    double monotonic_ = 0.0;  // seconds, never stepped back
+    double toLocal_ = 36000.0;
 };
 
 class AbortingEnd final : public ProgramEnd {
