@@ -13,10 +13,7 @@ void ChartTexts::SetFont(const QFont& font) {
     timeLabelRoom_ = metrics_.horizontalAdvance(QStringLiteral("00 00 00")) + 2 * lineHeight_;
     numberLabelRoom_ = metrics_.horizontalAdvance(QStringLiteral("1000")) + 2 * lineHeight_;
     for (ScaleLabels& labels : valueLabels_) labels.measured = false;
-    for (Label& label : horizontalLabels_) {
-        label.text.clear();
-        label.laidOut.setText(QString());
-    }
+    for (Label& label : horizontalLabels_) label.text.clear();
 }
 
 const ChartTexts::ScaleLabels& ChartTexts::ValueLabels(int axis, const AxisRange& range) {

@@ -27,8 +27,9 @@ public:
     void Withdraw(const FrameClient& client) {
         std::erase(due_, &client);
         // One whose turn in the frame running now has not come yet is passed over.
-        std::replace(running_.begin(), running_.end(), const_cast<FrameClient*>(&client),
-                     static_cast<FrameClient*>(nullptr));
+        std::replace_if(
+            running_.begin(), running_.end(), [&client](const FrameClient* c) { return c == &client; },
+            nullptr);
         if (due_.empty()) timer_.stop();
     }
     bool Requested(const FrameClient& client) const {

@@ -326,10 +326,12 @@ double StripChart::LegendWidth() const {
     return widest > 0.0 ? std::ceil(widest + kSwatchLength + ChartLayout::kGap * 2) : 0.0;
 }
 
-void StripChart::Relayout() {
+const StripChart::Geometry& StripChart::Fresh() const {
     currentStale_ = true;
-    SignalLayout(Current());
+    return Current();
 }
+
+void StripChart::Relayout() { SignalLayout(Fresh()); }
 
 void StripChart::SignalLayout(const Geometry& g) {
     const LayoutTold now{g.layout.PlotLowerEdge(), g.layout.ReferenceHeight(), {g.value[0], g.value[1]}};
@@ -372,15 +374,14 @@ void StripChart::Frame() {
     const bool labels = std::exchange(screen_.labels, false);
     const bool whole = std::exchange(screen_.whole, false);
     // Samples that left the time span may let a range shrink, captions may widen the legend.
-    currentStale_ = true;
-    screen_.shown = Current();
+    screen_.shown = Fresh();
     const Geometry& g = screen_.shown;
     const QRectF plot = g.layout.Plot();
     const double span = g.horizontal.maximum - g.horizontal.minimum;
     std::optional<ImageMove> move;
     if (!whole && screen_.image.Drawn() && mode_ == Mode::Time && before.MovesTo(g) && span > 0.0)
         move = PlanMove(screen_.image.Rect(), plot, plot.width() / span, before.horizontal.maximum,
-                        g.horizontal.maximum, from == kEverywhere ? from : from + g.lineOffset, kSampleReach);
+                        g.horizontal.maximum, from + g.lineOffset, kSampleReach);
     if (!move) {
         // Drawn now, not when painted: samples may come before the paint.
         screen_.image.Forget();
@@ -409,8 +410,7 @@ void StripChart::Frame() {
 }
 
 void StripChart::ShowWhole() {
-    currentStale_ = true;
-    screen_.shown = Current();
+    screen_.shown = Fresh();
     screen_.image.Forget();
     update();
 }
@@ -422,8 +422,7 @@ bool StripChart::ImageReady(double ratio) {
     // afresh), and only whole device pixels copy as they are drawn.
     if (ratio != devicePixelRatioF() || ratio != std::floor(ratio)) return false;
     // Drawn whole from the chart's state now, and the screen takes its geometry.
-    currentStale_ = true;
-    screen_.shown = Current();
+    screen_.shown = Fresh();
     const QRectF plot = screen_.shown.layout.Plot();
     const QRect rect = plot.adjusted(-kTraceWidth, -kTraceWidth, kTraceWidth, kTraceWidth).toAlignedRect();
     if (rect.isEmpty()) return false;
@@ -439,10 +438,7 @@ void StripChart::DrawImage(const QRect& area) {
 
 void StripChart::paintEvent(QPaintEvent* event) {
     // A hidden chart has no frames: painted all the same (a picture of it), it shows its state now.
-    if (!isVisible()) {
-        currentStale_ = true;
-        screen_.shown = Current();
-    }
+    if (!isVisible()) screen_.shown = Fresh();
     QPainter painter(this);
     // The ratio of what is painted on, the window's buffer or a picture: cheaper to ask of it.
     const double ratio = painter.paintEngine()->paintDevice()->devicePixelRatioF();

@@ -197,6 +197,8 @@ private:
     };
 
     const Geometry& Current() const;
+    // Worked out again from the chart's state now.
+    const Geometry& Fresh() const;
     Geometry Compute() const;
     AxisRange ValueRange(int axis, double plotHeight) const;
     bool DataRange(int axis, double& minimum, double& maximum) const;
